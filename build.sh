@@ -1,0 +1,51 @@
+#!/bin/sh
+# One entry point for people and CI: installs what is missing, configures,
+# builds, then runs the program, the tests or the benchmark.
+#
+#   ./build.sh run      build and start hexagram
+#   ./build.sh test     build and run the whole test suite
+#   ./build.sh bench    build and run the benchmark
+#
+# BUILD_DIR (default: build) and CMAKE_ARGS pass through to CMake.
+set -eu
+
+cd "$(dirname "$0")"
+build_dir="${BUILD_DIR:-build}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+# Runs its arguments under a virtual X server when there is no display.
+with_display() {
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        "$@"
+    else
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    fi
+}
+
+configure_and_build() {
+    # shellcheck disable=SC2086 # CMAKE_ARGS is a list of words
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" ${CMAKE_ARGS:-}
+    cmake --build "$build_dir" -j "$jobs"
+}
+
+case "${1:-}" in
+run)
+    scripts/install-deps.sh
+    configure_and_build
+    exec "$build_dir/hexagram"
+    ;;
+test)
+    scripts/install-deps.sh --test
+    configure_and_build -DHEXAGRAM_TESTS=ON
+    with_display ctest --test-dir "$build_dir" --output-on-failure
+    ;;
+bench)
+    scripts/install-deps.sh --bench
+    configure_and_build -DHEXAGRAM_BENCH=ON
+    with_display "$build_dir/bench/hexagram-bench"
+    ;;
+*)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Installs the Debian packages hexagram needs to build, run and test, and
+# nothing that is already there. Safe to run again and again.
+#
+#   scripts/install-deps.sh           build and run
+#   scripts/install-deps.sh --test    also what the test suite needs
+#   scripts/install-deps.sh --bench   also what the benchmark needs
+set -eu
+
+packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core"
+for arg in "$@"; do
+    case "$arg" in
+    --test) packages="$packages xvfb xauth" ;;
+    --bench) packages="$packages xvfb xauth libbenchmark-dev gnuplot-nox" ;;
+    *)
+        echo "install-deps.sh: unknown option '$arg' (use --test or --bench)" >&2
+        exit 2
+        ;;
+    esac
+done
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if ! command -v apt-get >/dev/null 2>&1; then
+    echo "install-deps.sh: apt-get not found; install these packages by hand:$missing" >&2
+    exit 1
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "install-deps.sh: not root and sudo not found; as root run: apt-get install$missing" >&2
+        exit 1
+    fi
+    sudo="sudo"
+fi
+
+echo "install-deps.sh: installing$missing"
+$sudo apt-get update -qq
+# shellcheck disable=SC2086 # the list is meant to split into words
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing

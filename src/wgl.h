@@ -1,0 +1,39 @@
+// wgl.h: the OpenGL view that draws the hexagram fractal.
+#pragma once
+
+#include <QColor>
+#include <QOpenGLWidget>
+
+// Draws the unit triangle (side 1, apex up, centroid at the origin) in the
+// current colour and matrix.
+void paintTria();
+
+class wGL : public QOpenGLWidget
+{
+    Q_OBJECT
+
+public:
+    explicit wGL(QWidget* parent = nullptr, const char* name = nullptr);
+
+public slots:
+    virtual void setMaxDepth(unsigned char maxDepth);
+    virtual void setFill(bool fill);
+    virtual void setBaseColor(QColor color);
+    virtual void setColoredDepth(bool colored);
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+
+    void paintStarOfDavid(unsigned int iteration);
+
+    unsigned char maxDepth = 1;
+    QColor baseColor = QColor(255, 255, 255);
+    bool coloredDepth = false;
+    // The polygon mode is kept here rather than in the GL context: the
+    // toolkit's compositor may change it between our paints.
+    bool fill = false;
+
+private:
+    void redrawNow();
+};

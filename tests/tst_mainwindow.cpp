@@ -1,0 +1,77 @@
+// Tests of the program's window: its fixed geometry and its view.
+#include "mainwindow.h"
+#include "wgl.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void windowIsFixedAt1000By800();
+    void viewFillsTheLeftSquare();
+    void opensOnAWhiteOutlineTriangle();
+    void closingTheWindowEndsTheProgram();
+
+private:
+    std::unique_ptr<QWidget> window;
+};
+
+void tst_MainWindow::init()
+{
+    window.reset(createMainWindow());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void tst_MainWindow::windowIsFixedAt1000By800()
+{
+    QCOMPARE(window->size(), QSize(1000, 800));
+    QCOMPARE(window->minimumSize(), QSize(1000, 800));
+    QCOMPARE(window->maximumSize(), QSize(1000, 800));
+    QVERIFY(window->windowTitle().isEmpty());
+
+    window->resize(1200, 900);
+    QCOMPARE(window->size(), QSize(1000, 800));
+}
+
+void tst_MainWindow::viewFillsTheLeftSquare()
+{
+    auto* view = window->findChild<wGL*>();
+    QVERIFY(view);
+    QCOMPARE(view->geometry(), QRect(0, 0, 800, 800));
+    QCOMPARE(view->minimumSize(), QSize(800, 800));
+    QCOMPARE(view->maximumSize(), QSize(800, 800));
+}
+
+void tst_MainWindow::opensOnAWhiteOutlineTriangle()
+{
+    auto* view = window->findChild<wGL*>();
+    QVERIFY(view);
+    const QImage image = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    // The base of the triangle runs along y = -0.2887, row 515; the centre
+    // and the corners are black.
+    QVERIFY(qGray(image.pixel(400, 515)) > 0 || qGray(image.pixel(400, 516)) > 0);
+    QCOMPARE(image.pixel(400, 400), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(10, 10), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(790, 790), qRgb(0, 0, 0));
+}
+
+void tst_MainWindow::closingTheWindowEndsTheProgram()
+{
+    QTimer::singleShot(0, window.get(), &QWidget::close);
+    // Should the loop not end, this ends it with a code the test rejects.
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"
