@@ -1,0 +1,26 @@
+// wgui.h: the control panel: turns the form's controls into change signals.
+#pragma once
+
+#include "gui.h"
+
+#include <QColor>
+
+class WGUI : public FMain
+{
+    Q_OBJECT
+
+public:
+    explicit WGUI(QWidget* parent = nullptr, const char* name = nullptr);
+
+public slots:
+    void slider1_valueChanged(int val) override;
+    void cbFill_clicked() override;
+    void cbChangeColor_clicked() override;
+    void pbColor_clicked() override;
+
+signals:
+    void changeDepth(unsigned char depth);
+    void changeFill(bool fill);
+    void changeColor(QColor color);
+    void changeColoredDepth(bool colored);
+};
