@@ -4,5 +4,6 @@
 class QWidget;
 
 // Builds the fixed 1000 x 800 top-level window: the fractal view in the left
-// 800 x 800 square. The window has no parent; the caller owns it.
+// 800 x 800 square, the control panel beside it, driving the view. The window
+// has no parent; the caller owns it.
 QWidget* createMainWindow();
