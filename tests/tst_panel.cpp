@@ -1,51 +1,25 @@
 // Tests of the control panel: real input on its controls turns into its
 // four change signals.
 #include "colordialogdriver.h"
+#include "sliderdriver.h"
 #include "wgui.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <memory>
 
 namespace {
 
-QPoint handleCentre(QSlider* slider)
+QList<int> depthsSent(const QSignalSpy& changeDepth)
 {
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.upsideDown = slider->orientation() == Qt::Vertical ? !slider->invertedAppearance()
-                                                              : slider->invertedAppearance();
-    option.tickPosition = slider->tickPosition();
-    option.tickInterval = slider->tickInterval();
-    option.subControls = QStyle::SC_SliderHandle;
-    return slider->style()
-        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
-        .center();
-}
-
-// Presses the handle and moves it pixel by pixel to `to`, then releases it.
-void dragHandle(QSlider* slider, QPoint to)
-{
-    QPoint at = handleCentre(slider);
-    QTest::mousePress(slider, Qt::LeftButton, {}, at);
-    const int step = to.y() > at.y() ? 1 : -1;
-    while (at.y() != to.y()) {
-        at.ry() += step;
-        QMouseEvent move(QEvent::MouseMove, at, slider->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(slider, &move);
-    }
-    QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+    QList<int> depths;
+    for (const QList<QVariant>& args : changeDepth)
+        depths << args.at(0).value<unsigned char>();
+    return depths;
 }
 
 // Mean colour of the button's inner area, as the style painted it.
@@ -112,24 +86,12 @@ void tst_Panel::dragEmitsEveryValueItPasses()
 {
     QSignalSpy depth(panel.get(), &WGUI::changeDepth);
     QSlider* slider = panel->slider1;
-    const QPoint bottom = handleCentre(slider);
-    slider->setSliderPosition(7);
-    const QPoint top = handleCentre(slider);
-    slider->setValue(1);
-    depth.clear();
-
-    dragHandle(slider, top);
-    QList<int> seen;
-    for (const QList<QVariant>& args : depth)
-        seen << args.at(0).value<unsigned char>();
-    QCOMPARE(seen, QList<int>({2, 3, 4, 5, 6, 7}));
+    dragHandleTo(slider, 7);
+    QCOMPARE(depthsSent(depth), QList<int>({2, 3, 4, 5, 6, 7}));
 
     depth.clear();
-    dragHandle(slider, bottom);
-    seen.clear();
-    for (const QList<QVariant>& args : depth)
-        seen << args.at(0).value<unsigned char>();
-    QCOMPARE(seen, QList<int>({6, 5, 4, 3, 2, 1}));
+    dragHandleTo(slider, 1);
+    QCOMPARE(depthsSent(depth), QList<int>({6, 5, 4, 3, 2, 1}));
 }
 
 void tst_Panel::keysStepTheDepth_data()
@@ -151,10 +113,7 @@ void tst_Panel::keysStepTheDepth()
     QSignalSpy depth(panel.get(), &WGUI::changeDepth);
     for (int key : keys)
         QTest::keyClick(panel->slider1, Qt::Key(key));
-    QList<int> seen;
-    for (const QList<QVariant>& args : depth)
-        seen << args.at(0).value<unsigned char>();
-    QCOMPARE(seen, depths);
+    QCOMPARE(depthsSent(depth), depths);
 }
 
 void tst_Panel::checkBoxesEmitTheirNewState_data()

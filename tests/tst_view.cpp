@@ -1,5 +1,6 @@
 // Tests of the fractal view: what it draws, and that every change is on
 // screen when the slot returns.
+#include "figurepoints.h"
 #include "wgl.h"
 
 #include <QGuiApplication>
@@ -12,41 +13,9 @@
 #include <cmath>
 #include <memory>
 
+using namespace figure;
+
 namespace {
-
-constexpr double d = 0.38490017945975047; // centre of a hexagram to a point's centroid
-
-// Pixel of the 800 x 800 view under a point in the view's coordinates
-// (-1..1, y up).
-QPoint toPixel(QPointF p)
-{
-    return {int(std::floor((p.x() + 1) * 400)), int(std::floor((1 - p.y()) * 400))};
-}
-
-// Distance from the centre up to the centre of the level-L star on the
-// chain of upward children: level 1 is the centre, each level adds d / 3^k.
-double upChain(int levels)
-{
-    double y = 0;
-    for (int k = 0; k < levels; ++k)
-        y += d / std::pow(3, k);
-    return y;
-}
-
-bool litNear(const QImage& image, QPointF p)
-{
-    const QPoint c = toPixel(p);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (qGray(image.pixel(c.x() + dx, c.y() + dy)) > 0)
-                return true;
-    return false;
-}
-
-QRgb at(const QImage& image, QPointF p)
-{
-    return image.pixel(toPixel(p));
-}
 
 // Counts the frames the view draws.
 class CountingView : public wGL
