@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh           build and run
 #   scripts/install-deps.sh --test    also what the test suite needs
 #   scripts/install-deps.sh --bench   also what the benchmark needs
+#   scripts/install-deps.sh --screenshots   also what scripts/screenshots.sh needs
 set -eu
 
 packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core"
@@ -12,8 +13,9 @@ for arg in "$@"; do
     case "$arg" in
     --test) packages="$packages xvfb xauth" ;;
     --bench) packages="$packages xvfb xauth libbenchmark-dev gnuplot-nox" ;;
+    --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;
     *)
-        echo "install-deps.sh: unknown option '$arg' (use --test or --bench)" >&2
+        echo "install-deps.sh: unknown option '$arg' (use --test, --bench or --screenshots)" >&2
         exit 2
         ;;
     esac

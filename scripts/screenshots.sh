@@ -1,0 +1,163 @@
+#!/bin/sh
+# Makes the README's screenshots again: runs the real program under a virtual
+# X server, works its controls with real mouse clicks and key presses, and
+# captures its window once the view has redrawn.
+#
+#   scripts/screenshots.sh [DIR]    DIR defaults to docs/screenshots
+#
+# BUILD_DIR (default: build) and CMAKE_ARGS pass through to CMake, as for
+# ./build.sh.
+set -eu
+
+cd "$(dirname "$0")/.."
+build_dir="${BUILD_DIR:-build}"
+out_dir="${1:-docs/screenshots}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+# A red bright enough to tell the shades apart: at depth 6 the levels get one
+# to five sixths of it.
+color="#c02020"
+
+# Where the panel's controls are, in window coordinates, with the default font
+# (DejaVu Sans). The panel starts at x = 800; the depth slider's handle rests at
+# the bottom of its groove at depth 1.
+fill_box="818 20"
+shading_box="818 51"
+color_button="903 83"
+slider_handle="816 410"
+
+die() {
+    echo "screenshots.sh: $*" >&2
+    exit 1
+}
+
+scripts/install-deps.sh --screenshots
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    # shellcheck disable=SC2086 # CMAKE_ARGS is a list of words
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${CMAKE_ARGS:-}
+fi
+cmake --build "$build_dir" -j "$jobs" --target hexagram
+mkdir -p "$out_dir"
+
+tmp="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# Xvfb picks a free display itself and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+tries=0
+until [ -s "$tmp/display" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || die "Xvfb gave no display within 10 s"
+    sleep 0.1
+done
+DISPLAY=":$(cat "$tmp/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+"$build_dir/hexagram" >"$tmp/hexagram.log" 2>&1 &
+app_pid=$!
+win="$(timeout 30 xdotool search --sync --onlyvisible --class hexagram | head -n 1)" ||
+    die "the hexagram window did not appear: $(cat "$tmp/hexagram.log")"
+
+# A fingerprint of the window's pixels as they are on screen now.
+picture() {
+    import -window "$win" rgb:- | md5sum
+}
+
+# Waits until the window shows a picture other than $1 (empty: any picture)
+# and keeps it for three looks in a row, so the view has finished redrawing;
+# $2 names the action in the error message.
+settle() {
+    before="$1"
+    last=""
+    same=0
+    looks=0
+    while [ "$same" -lt 3 ]; do
+        kill -0 "$app_pid" 2>/dev/null || die "hexagram exited: $(cat "$tmp/hexagram.log")"
+        looks=$((looks + 1))
+        [ "$looks" -le 150 ] || die "the window did not settle to a new picture after $2"
+        sleep 0.2
+        now="$(picture)"
+        if [ "$now" = "$before" ]; then
+            same=0
+        elif [ "$now" = "$last" ]; then
+            same=$((same + 1))
+        else
+            same=1
+        fi
+        last="$now"
+    done
+}
+
+click() {
+    # shellcheck disable=SC2086 # the coordinates are two words
+    xdotool mousemove --window "$win" $1 click 1
+}
+
+# Clicks or presses something that must change the picture, then waits for it.
+act() {
+    what="$1"
+    shift
+    before="$(picture)"
+    "$@"
+    settle "$before" "$what"
+}
+
+capture() {
+    # Without metadata the same picture makes the same file on every run.
+    import -window "$win" -strip "png:$out_dir/$1.png"
+    echo "screenshots.sh: wrote $out_dir/$1.png"
+}
+
+raise_depth() {
+    act "pressing Up on the depth slider" xdotool key Up
+}
+
+settle "" "starting"
+capture depth1
+
+# Clicking the handle gives the slider the keyboard focus without moving it.
+click "$slider_handle"
+for _ in 2 3 4 5; do
+    raise_depth
+done
+capture depth5-outlined
+
+raise_depth
+act "clicking the fill box" click "$fill_box"
+act "clicking the shading box" click "$shading_box"
+
+before="$(picture)"
+click "$color_button"
+dialog=""
+tries=0
+while [ -z "$dialog" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 150 ] || die "the colour dialog did not open"
+    sleep 0.2
+    dialog="$(xdotool search --onlyvisible --class hexagram | grep -vx "$win" | head -n 1)" || true
+done
+xdotool windowfocus --sync "$dialog"
+# Alt+H jumps to the dialog's "HTML:" field; Enter accepts the colour typed.
+xdotool key alt+h ctrl+a
+xdotool type "$color"
+xdotool key Return
+tries=0
+while xdotool search --onlyvisible --class hexagram | grep -qvx "$win"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 150 ] || die "the colour dialog did not close"
+    sleep 0.2
+done
+settle "$before" "choosing the colour $color"
+capture depth6-filled-shaded
