@@ -12,5 +12,5 @@ int main(int argc, char* argv[])
     // ends the event loop.
     QWidget* wmain = createMainWindow();
     wmain->show();
-    return app.exec();
+    return QApplication::exec();
 }

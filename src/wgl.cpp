@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <array>
+
 namespace {
 
 // Height of the unit triangle, sqrt(3)/2.
@@ -15,7 +17,7 @@ constexpr double childOffset = 4 * TH / 9;
 constexpr double childScale = 1.0 / 3.0;
 
 // The six children: up, upper right, upper left, down, lower right, lower left.
-constexpr double childAngles[] = {0, 60, -60, 180, 120, -120};
+constexpr std::array<double, 6> childAngles = {0, 60, -60, 180, 120, -120};
 
 float channel(int component)
 {
