@@ -1,0 +1,52 @@
+#!/bin/sh
+# Builds the Debian package from the build directory and checks what apt
+# would see: the project's version, dependencies found by dpkg-shlibdeps
+# (Qt and the GL library), and every file under /usr.
+#
+#   check_package.sh BUILD_DIR VERSION
+#
+# Exits 77 (skipped) where the Debian tools are not installed, except under CI.
+set -eu
+build_dir=$1
+version=$2
+
+fail() {
+    echo "check_package: $*" >&2
+    exit 1
+}
+
+missing=""
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+    command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
+done
+if [ -n "$missing" ]; then
+    [ "${CI:-}" = true ] && fail "not installed:$missing (scripts/install-deps.sh --test installs them)"
+    echo "check_package: skipped, not installed:$missing (scripts/install-deps.sh --test installs them)"
+    exit 77
+fi
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 \
+    || { cat "$out/cpack.log" >&2; fail "cpack -G DEB failed"; }
+# Without dpkg-shlibdeps CPack only warns and writes a package without Depends.
+if grep -i 'warning' "$out/cpack.log" >&2; then
+    fail "cpack warned"
+fi
+
+set -- "$out"/*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || fail "expected one .deb, found: $*"
+deb=$1
+
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), not $version"
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libc6 libqt6core6 libqt6widgets6 libqt6openglwidgets6; do
+    echo "$depends" | grep -Eq "(^|, )$package( |,|$)" || fail "Depends lacks $package: $depends"
+done
+echo "$depends" | grep -Eq "(^|, )(libopengl0|libgl1)( |,|$)" || fail "Depends lacks the GL library: $depends"
+
+files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+echo "$files" | grep -v -e '^\./$' -e '^\./usr/' && fail "files outside /usr in the package"
+echo "$files" | grep -qx './usr/bin/hexagram' || fail "no /usr/bin/hexagram in the package"
+echo "check_package: $(basename "$deb"): Depends: $depends"
