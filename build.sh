@@ -5,6 +5,7 @@
 #   ./build.sh run      build and start hexagram
 #   ./build.sh test     build and run the whole test suite
 #   ./build.sh bench    build and run the benchmark
+#   ./build.sh lint     build, then check the sources with clang-format and clang-tidy
 #
 # BUILD_DIR (default: build) and CMAKE_ARGS pass through to CMake.
 set -eu
@@ -44,8 +45,13 @@ bench)
     configure_and_build -DHEXAGRAM_BENCH=ON
     with_display "$build_dir/bench/hexagram-bench"
     ;;
+lint)
+    scripts/install-deps.sh --lint
+    configure_and_build -DHEXAGRAM_TESTS=ON
+    scripts/lint.sh "$build_dir"
+    ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|lint" >&2
     exit 2
     ;;
 esac

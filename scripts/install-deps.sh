@@ -6,16 +6,19 @@
 #   scripts/install-deps.sh --test    also what the test suite needs
 #   scripts/install-deps.sh --bench   also what the benchmark needs
 #   scripts/install-deps.sh --screenshots   also what scripts/screenshots.sh needs
+#   scripts/install-deps.sh --lint    also the code checkers (scripts/lint.sh)
 set -eu
 
 packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core"
 for arg in "$@"; do
     case "$arg" in
-    --test) packages="$packages xvfb xauth" ;;
+    # The install and package tests need the freedesktop validators and dpkg-dev.
+    --test) packages="$packages xvfb xauth desktop-file-utils appstream dpkg-dev" ;;
     --bench) packages="$packages xvfb xauth libbenchmark-dev gnuplot-nox" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;
+    --lint) packages="$packages clang-format clang-tidy python3" ;;
     *)
-        echo "install-deps.sh: unknown option '$arg' (use --test, --bench or --screenshots)" >&2
+        echo "install-deps.sh: unknown option '$arg' (use --test, --bench, --screenshots or --lint)" >&2
         exit 2
         ;;
     esac
