@@ -42,7 +42,9 @@ FMain::FMain(QWidget* parent, const char* name, Qt::WindowFlags fl)
     // The layout takes ownership of layout3 here.
     FMainLayout->addLayout(layout3);
 
-    languageChange();
+    // This class's own texts: a derived class is not built yet, so its
+    // override could not run here anyway.
+    FMain::languageChange();
     resize(QSize(198, 430).expandedTo(minimumSizeHint()));
 
     connect(slider1, &QSlider::valueChanged, this, &FMain::slider1_valueChanged);

@@ -33,6 +33,10 @@ QColor buttonFace(QPushButton* button)
             const QRgb p = image.pixel(x, y);
             r += qRed(p), g += qGreen(p), b += qBlue(p), ++n;
         }
+    // A button too small to have an inner area gives an invalid colour,
+    // which fails every check made on it.
+    if (n == 0)
+        return QColor();
     return QColor(int(r / n), int(g / n), int(b / n));
 }
 
