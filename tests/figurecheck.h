@@ -1,0 +1,53 @@
+// figurecheck.h: compares a frame the view drew with the picture the figure
+// model says it should be.
+#pragma once
+
+#include "drivercolour.h"
+#include "figuremodel.h"
+
+#include <QImage>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class FigureCheck
+{
+public:
+    FigureCheck();
+    ~FigureCheck();
+
+    // Empty when GL's colour values could be measured, else why not.
+    QString setupError() const { return colours.errorString(); }
+
+    // Empty when the frame (square, any size) is the expected picture, else
+    // the number of faults and the first few of them. Filled: every pixel
+    // whose centre lies more than fillMargin from every edge has exactly the
+    // colour of the last triangle drawn over that centre. Outlined: every lit
+    // pixel lies within edgeReach of an edge and has the colour of a triangle
+    // with an edge that near, and every edge at least a pixel long has a lit
+    // pixel within gapReach of each point along it.
+    QString faults(const QImage& frame, const FigureParameters& parameters);
+
+    // The expected 8-bit colour of each level, 0 to depth - 1.
+    std::vector<QRgb> levelColours(const FigureParameters& parameters) const;
+
+    // In pixels. The rasteriser rounds corners to a sub-pixel grid (1/256 of
+    // a pixel in Mesa's software one), so a pixel centre closer to an edge
+    // than that may fall either way; ten times that leaves the test blind to
+    // nothing bigger than two hundredths of a pixel.
+    static constexpr double fillMargin = 0.02;
+    // A one-pixel line lights pixels whose centres lie within half a pixel
+    // of it; where it ends, the next lit pixel may be a pixel away.
+    static constexpr double edgeReach = 0.75;
+    static constexpr double gapReach = 1.5;
+
+private:
+    struct Raster;
+    const Raster& raster(int depth, int size);
+
+    DriverColour colours;
+    std::map<std::pair<int, int>, std::unique_ptr<Raster>> rasters;
+};

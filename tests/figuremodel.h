@@ -1,0 +1,45 @@
+// figuremodel.h: the hexagram figure worked out from its geometry alone, so
+// that tests can say what the view ought to draw without asking the view.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+
+#include <array>
+#include <vector>
+
+// What the view is asked to draw.
+struct FigureParameters
+{
+    int depth = 1;
+    bool fill = false;
+    bool shaded = false;
+    QColor base = Qt::white;
+};
+
+struct ModelTriangle
+{
+    std::array<QPointF, 3> corners; // view coordinates: -1..1, y up
+    int level = 0;
+};
+
+class FigureModel
+{
+public:
+    explicit FigureModel(int depth);
+
+    int depth() const { return maxDepth; }
+    // Every triangle of the figure, in the order it is drawn.
+    const std::vector<ModelTriangle>& triangles() const { return drawOrder; }
+
+    // The value, 0 to 1, that one colour component (0 to 255) of the base
+    // colour is drawn with at a level, rounded to float as GL receives it.
+    float channel(int component, int level, bool shaded) const;
+
+private:
+    void addTriangle(QPointF centre, double scale, double angle, int level);
+    void addStar(QPointF centre, double scale, double angle, int level);
+
+    int maxDepth = 1;
+    std::vector<ModelTriangle> drawOrder;
+};
