@@ -35,10 +35,10 @@ public:
     std::vector<QRgb> levelColours(const FigureParameters& parameters) const;
 
     // In pixels. The rasteriser rounds corners to a sub-pixel grid (1/256 of
-    // a pixel in Mesa's software one), so a pixel centre closer to an edge
-    // than that may fall either way; ten times that leaves the test blind to
-    // nothing bigger than two hundredths of a pixel.
-    static constexpr double fillMargin = 0.02;
+    // a pixel in Mesa's software one), so a pixel centre that near an edge
+    // may fall either way. A margin of about five times that still shows an
+    // edge out of place by a hundredth of a pixel.
+    static constexpr double fillMargin = 0.01;
     // A one-pixel line lights pixels whose centres lie within half a pixel
     // of it; where it ends, the next lit pixel may be a pixel away.
     static constexpr double edgeReach = 0.75;
