@@ -47,8 +47,39 @@ QString describe(QRgb rgb)
     return QColor(rgb).name();
 }
 
+QString where(int x, int y)
+{
+    return QStringLiteral("(%1, %2)").arg(x).arg(y);
+}
+
+QRgb rgbOnly(QRgb rgb)
+{
+    return rgb & 0xffffff;
+}
+
+QRgb pixel(const QImage& image, int x, int y)
+{
+    return rgbOnly(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
+}
+
+bool litNear(const QImage& image, QPointF p)
+{
+    const auto [x0, x1]
+        = pixelSpan(p.x() - FigureCheck::gapReach, p.x() + FigureCheck::gapReach, image.width());
+    const auto [y0, y1]
+        = pixelSpan(p.y() - FigureCheck::gapReach, p.y() + FigureCheck::gapReach, image.height());
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (pixel(image, x, y) != 0
+                && std::hypot(x + 0.5 - p.x(), y + 0.5 - p.y()) <= FigureCheck::gapReach)
+                return true;
+    return false;
+}
+
+} // namespace
+
 // Counts faults and keeps the first few for the message.
-class FaultList
+class FigureCheck::FaultList
 {
 public:
     void add(const QString& fault)
@@ -67,8 +98,6 @@ private:
     int count = 0;
     QStringList shown;
 };
-
-} // namespace
 
 // The model's triangles on the pixel grid of one frame size: which level is
 // on top at each pixel centre, and how near each pixel centre is to an edge.
@@ -189,36 +218,41 @@ QString FigureCheck::faults(const QImage& frame, const FigureParameters& paramet
     const QImage image = frame.convertToFormat(QImage::Format_RGB32);
     const Raster& r = raster(parameters.depth, image.width());
     const std::vector<QRgb> levels = levelColours(parameters);
-    const auto pixel
-        = [&](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] & 0xffffff; };
-    const auto where = [](int x, int y) { return QStringLiteral("(%1, %2)").arg(x).arg(y); };
     FaultList faults;
-
     if (parameters.fill) {
-        for (int y = 0; y < r.size; ++y)
-            for (int x = 0; x < r.size; ++x) {
-                const int i = r.at(x, y);
-                if (r.edgeDistance[i] <= fillMargin)
-                    continue;
-                const int level = r.topLevel[i];
-                const QRgb expected = (level < 0 ? qRgb(0, 0, 0) : levels[level]) & 0xffffff;
-                if (pixel(x, y) != expected)
-                    faults.add(QStringLiteral("%1 is %2, expected %3 (level %4, %5 px from an edge)")
-                                   .arg(where(x, y), describe(pixel(x, y)), describe(expected))
-                                   .arg(level)
-                                   .arg(r.edgeDistance[i]));
-            }
-        return faults.text();
+        checkFill(r, image, levels, faults);
+    } else {
+        checkLitPixels(r, image, levels, faults);
+        checkEdges(r, image, levels, faults);
     }
+    return faults.text();
+}
 
-    uint8_t blackLevels = 0;
-    for (size_t level = 0; level < levels.size(); ++level)
-        if ((levels[level] & 0xffffff) == 0)
-            blackLevels |= uint8_t(1u << level);
-
+void FigureCheck::checkFill(
+    const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults)
+{
     for (int y = 0; y < r.size; ++y)
         for (int x = 0; x < r.size; ++x) {
-            const QRgb lit = pixel(x, y);
+            const int i = r.at(x, y);
+            if (r.edgeDistance[i] <= fillMargin)
+                continue;
+            const int level = r.topLevel[i];
+            const QRgb expected = level < 0 ? 0 : rgbOnly(levels[level]);
+            if (pixel(image, x, y) != expected)
+                faults.add(QStringLiteral("%1 is %2, expected %3 (level %4, %5 px from an edge)")
+                               .arg(where(x, y), describe(pixel(image, x, y)), describe(expected))
+                               .arg(level)
+                               .arg(r.edgeDistance[i]));
+        }
+}
+
+// Each lit pixel lies near an edge, and has the colour of an edge that near.
+void FigureCheck::checkLitPixels(
+    const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults)
+{
+    for (int y = 0; y < r.size; ++y)
+        for (int x = 0; x < r.size; ++x) {
+            const QRgb lit = pixel(image, x, y);
             if (lit == 0)
                 continue;
             const int i = r.at(x, y);
@@ -230,16 +264,21 @@ QString FigureCheck::faults(const QImage& frame, const FigureParameters& paramet
             }
             bool known = false;
             for (size_t level = 0; level < levels.size(); ++level)
-                known = known || ((r.levelsNear[i] >> level & 1) && (levels[level] & 0xffffff) == lit);
+                known = known || ((r.levelsNear[i] >> level & 1) && rgbOnly(levels[level]) == lit);
             if (!known)
                 faults.add(QStringLiteral("%1 is %2, the colour of no edge near it")
                                .arg(where(x, y), describe(lit)));
         }
+}
 
-    // Steps of at most a pixel along each edge; an edge shorter than a pixel
-    // may rasterise to nothing and is not looked for.
+// Steps of at most a pixel along each edge, each with a lit pixel near it.
+// An edge shorter than a pixel may rasterise to nothing and is not looked
+// for, nor is one drawn in black.
+void FigureCheck::checkEdges(
+    const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults)
+{
     for (const PixelTriangle& t : r.triangles) {
-        if (blackLevels >> t.level & 1)
+        if (rgbOnly(levels[t.level]) == 0)
             continue;
         for (int e = 0; e < 3; ++e) {
             const QPointF a = t.corners[e], b = t.corners[(e + 1) % 3];
@@ -249,16 +288,7 @@ QString FigureCheck::faults(const QImage& frame, const FigureParameters& paramet
             const int steps = int(std::ceil(length));
             for (int k = 0; k <= steps; ++k) {
                 const QPointF p = a + (b - a) * (double(k) / steps);
-                const auto [x0, x1] = pixelSpan(p.x() - gapReach, p.x() + gapReach, r.size);
-                const auto [y0, y1] = pixelSpan(p.y() - gapReach, p.y() + gapReach, r.size);
-                bool found = false, darkened = false;
-                for (int y = y0; y <= y1 && !found; ++y)
-                    for (int x = x0; x <= x1 && !found; ++x) {
-                        darkened = darkened || (r.levelsNear[r.at(x, y)] & blackLevels);
-                        found = pixel(x, y) != 0 && std::hypot(x + 0.5 - p.x(), y + 0.5 - p.y()) <= gapReach;
-                    }
-                // A later edge drawn in black may have put out this one here.
-                if (!found && !darkened)
+                if (!litNear(image, p))
                     faults.add(QStringLiteral("no lit pixel near (%1, %2) on an edge of level %3")
                                    .arg(p.x(), 0, 'f', 1)
                                    .arg(p.y(), 0, 'f', 1)
@@ -266,5 +296,4 @@ QString FigureCheck::faults(const QImage& frame, const FigureParameters& paramet
             }
         }
     }
-    return faults.text();
 }

@@ -16,6 +16,8 @@
 class FigureCheck
 {
 public:
+    // Needs the application object: it measures GL's colours in a context of
+    // its own. Frames of depth 0 to 7 can then be checked.
     FigureCheck();
     ~FigureCheck();
 
@@ -46,7 +48,14 @@ public:
 
 private:
     struct Raster;
+    class FaultList;
     const Raster& raster(int depth, int size);
+    static void checkFill(
+        const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
+    static void checkLitPixels(
+        const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
+    static void checkEdges(
+        const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
 
     DriverColour colours;
     std::map<std::pair<int, int>, std::unique_ptr<Raster>> rasters;

@@ -88,6 +88,11 @@ void tst_Figure::wholeFrame_data()
                     QTest::addRow("depth %d, %s, %s, %s", depth, fill ? "filled" : "outlined",
                         shaded ? "shaded" : "flat", qPrintable(colour.name()))
                         << FigureParameters {depth, fill, shaded, colour};
+    // The first level of this one shades to black: its edges are drawn but
+    // cannot be seen.
+    for (bool fill : {false, true})
+        QTest::addRow("depth 7, %s, shaded, level 1 black", fill ? "filled" : "outlined")
+            << FigureParameters {7, fill, true, QColor(3, 3, 3)};
 }
 
 void tst_Figure::wholeFrame()
