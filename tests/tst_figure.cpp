@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 
 Q_DECLARE_METATYPE(FigureParameters)
