@@ -10,12 +10,20 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <set>
 
 namespace {
 
 constexpr int maxDepth = 7;
 constexpr int side = 64; // pixels of the measuring surface, one value per channel
+constexpr size_t capacity = size_t(3) * side * side;
+
+// Centre of pixel i of a row or column, in GL's coordinates.
+float pixelCentre(int i)
+{
+    return (static_cast<float>(i) + 0.5f) * 2 / side - 1;
+}
 
 } // namespace
 
@@ -43,7 +51,7 @@ int DriverColour::byte(float value) const
 // and reads the bytes back.
 void DriverColour::measure(const std::vector<float>& values)
 {
-    if (values.size() > 3 * side * side) {
+    if (values.size() > capacity) {
         error = QStringLiteral("too many colour values to measure");
         return;
     }
@@ -68,7 +76,7 @@ void DriverColour::measure(const std::vector<float>& values)
             const auto value = [&](size_t k) { return k < values.size() ? values[k] : 0.0f; };
             const int pixel = static_cast<int>(i / 3);
             glColor3f(value(i), value(i + 1), value(i + 2));
-            glVertex2f((pixel % side + 0.5f) * 2 / side - 1, (pixel / side + 0.5f) * 2 / side - 1);
+            glVertex2f(pixelCentre(pixel % side), pixelCentre(pixel / side));
         }
         glEnd();
         image = target.toImage(false);
@@ -80,7 +88,7 @@ void DriverColour::measure(const std::vector<float>& values)
         const int pixel = static_cast<int>(i / 3);
         // toImage() keeps GL's bottom-up row order when not flipped.
         const QRgb rgb = image.pixel(pixel % side, pixel / side);
-        const int channels[] = {qRed(rgb), qGreen(rgb), qBlue(rgb)};
+        const std::array<int, 3> channels = {qRed(rgb), qGreen(rgb), qBlue(rgb)};
         bytes[values[i]] = channels[i % 3];
     }
 }

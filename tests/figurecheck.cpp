@@ -109,7 +109,7 @@ struct FigureCheck::Raster
 
     int size = 0;
     std::vector<PixelTriangle> triangles;
-    std::vector<int8_t> topLevel; // -1 where no triangle covers the centre
+    std::vector<int> topLevel; // -1 where no triangle covers the centre
     std::vector<float> edgeDistance; // to the nearest edge, at most distanceCap
     std::vector<uint8_t> levelsNear; // bit L: an edge of level L within edgeReach
 
@@ -142,7 +142,7 @@ FigureCheck::Raster::Raster(const FigureModel& model, int size)
 
 void FigureCheck::Raster::cover(const PixelTriangle& triangle)
 {
-    const auto& [a, b, c] = triangle.corners;
+    const QPointF a = triangle.corners[0], b = triangle.corners[1], c = triangle.corners[2];
     const double orientation = cross(b - a, c - a) < 0 ? -1 : 1;
     const auto inside = [&](QPointF p) {
         return orientation * cross(b - a, p - a) >= 0 && orientation * cross(c - b, p - b) >= 0
@@ -153,7 +153,7 @@ void FigureCheck::Raster::cover(const PixelTriangle& triangle)
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             if (inside({x + 0.5, y + 0.5}))
-                topLevel[at(x, y)] = int8_t(triangle.level);
+                topLevel[at(x, y)] = triangle.level;
 }
 
 // Visits, row by row, only the pixels within distanceCap of the segment.

@@ -19,7 +19,7 @@ const std::array<QPointF, 3> unitTriangle = {
 const double pointDistance = 2 * sqrt3 / 9;
 
 // Directions of the six smaller stars, clockwise from up, in drawing order.
-constexpr double starDirections[] = {0, 60, -60, 180, 120, -120};
+constexpr std::array<double, 6> starDirections = {0, 60, -60, 180, 120, -120};
 
 // Turns p clockwise by angle degrees about the origin.
 QPointF turned(QPointF p, double angle)

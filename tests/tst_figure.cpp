@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -81,7 +82,7 @@ void tst_Figure::wholeFrame_data()
     // White; a colour of the README's pictures; and one whose components
     // shade to values half-way between two bytes at depths 2, 4 and 6, where
     // a colour rounded once too often comes out one byte off.
-    const QColor colours[] = {Qt::white, QColor(0xc0, 0x20, 0x20), QColor(38, 75, 135)};
+    const std::array<QColor, 3> colours = {QColor(Qt::white), QColor(0xc0, 0x20, 0x20), QColor(38, 75, 135)};
     for (int depth = 1; depth <= 7; ++depth)
         for (bool fill : {false, true})
             for (bool shaded : {false, true})
