@@ -13,7 +13,7 @@ packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dr
 for arg in "$@"; do
     case "$arg" in
     # The install and package tests need the freedesktop validators and dpkg-dev.
-    --test) packages="$packages xvfb xauth desktop-file-utils appstream dpkg-dev" ;;
+    --test) packages="$packages xvfb xauth desktop-file-utils appstream dpkg-dev x11-utils" ;;
     --bench) packages="$packages xvfb xauth libbenchmark-dev gnuplot-nox" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;
     --lint) packages="$packages clang-format clang-tidy python3" ;;

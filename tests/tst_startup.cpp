@@ -1,0 +1,241 @@
+// Tests of how the program starts: where it cannot open its window or draw,
+// it says so in one line and exits 1; elsewhere it opens and draws.
+//
+// Each case starts the real program as a child, in an environment made for
+// that case on top of this test's own X display.
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void failsWithOneLine_data();
+    void failsWithOneLine();
+    void startsAndDraws_data();
+    void startsAndDraws();
+
+private:
+    QString expand(QString text) const;
+    QProcessEnvironment environment(const QStringList& settings) const;
+    void start(QProcess& program, const QStringList& settings, const QStringList& arguments) const;
+    QRect findWindow() const;
+
+    QString ownDisplay;
+    QString deadDisplay;
+    bool mesa = false;
+};
+
+namespace {
+
+// A display number that no X server on this machine answers to.
+QString unusedDisplay()
+{
+    for (int n = 987;; ++n) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    }
+}
+
+bool runsOnMesa()
+{
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    surface.create();
+    if (!context.create() || !context.makeCurrent(&surface))
+        return false;
+    const auto* version = reinterpret_cast<const char*>(context.functions()->glGetString(GL_VERSION));
+    return version && QByteArray(version).contains("Mesa");
+}
+
+} // namespace
+
+void tst_Startup::initTestCase()
+{
+    ownDisplay = qEnvironmentVariable("DISPLAY");
+    QVERIFY2(!ownDisplay.isEmpty(), "the test needs an X display");
+    deadDisplay = unusedDisplay();
+    mesa = runsOnMesa();
+    QVERIFY(QFile::exists(QStringLiteral(HEXAGRAM_BINARY)));
+}
+
+// "$DISPLAY" is this test's display, "$DEAD" one where no server is.
+QString tst_Startup::expand(QString text) const
+{
+    return text.replace(QLatin1String("$DISPLAY"), ownDisplay).replace(QLatin1String("$DEAD"), deadDisplay);
+}
+
+// Only what any process needs, and the sanitizers' settings when the test
+// runs under them; the case adds the rest.
+QProcessEnvironment tst_Startup::environment(const QStringList& settings) const
+{
+    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
+    for (const char* name :
+        {"PATH", "HOME", "XDG_RUNTIME_DIR", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (own.contains(QLatin1String(name)))
+            env.insert(QLatin1String(name), own.value(QLatin1String(name)));
+    }
+    for (const QString& setting : settings)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), expand(setting.section(QLatin1Char('='), 1)));
+    return env;
+}
+
+void tst_Startup::start(QProcess& program, const QStringList& settings, const QStringList& arguments) const
+{
+    QStringList args;
+    for (const QString& argument : arguments)
+        args << expand(argument);
+    program.setProcessEnvironment(environment(settings));
+    program.start(QStringLiteral(HEXAGRAM_BINARY), args);
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+}
+
+void tst_Startup::failsWithOneLine_data()
+{
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("advice");
+    QTest::addColumn<bool>("needsMesa");
+
+    QTest::newRow("no display at all")
+        << QStringList() << QStringList() << "cannot open a window: no display (DISPLAY is not set)"
+        << "set DISPLAY" << false;
+    QTest::newRow("DISPLAY names no server")
+        << QStringList {"DISPLAY=$DEAD"} << QStringList()
+        << "cannot open a window: cannot connect to the X display '$DEAD'"
+        << "check DISPLAY" << false;
+    QTest::newRow("-display names no server, DISPLAY is good")
+        << QStringList {"DISPLAY=$DISPLAY"} << QStringList {"-display", "$DEAD"}
+        << "cannot open a window: cannot connect to the X display '$DEAD'"
+        << "-display" << false;
+    QTest::newRow("no such platform")
+        << QStringList {"DISPLAY=$DISPLAY"} << QStringList {"-platform", "nosuch"}
+        << "cannot open a window: Qt's 'nosuch' platform cannot start"
+        << "-platform" << false;
+    QTest::newRow("QT_QPA_PLATFORM without OpenGL")
+        << QStringList {"QT_QPA_PLATFORM=minimal"} << QStringList()
+        << "cannot draw: Qt's 'minimal' platform gives no OpenGL"
+        << "-platform xcb" << false;
+    // Offscreen reaches OpenGL through the X display, but cannot show the view.
+    QTest::newRow("-platform offscreen beside an X display")
+        << QStringList {"DISPLAY=$DISPLAY"} << QStringList {"-platform", "offscreen"}
+        << "cannot draw: Qt's 'offscreen' platform"
+        << "-platform xcb" << false;
+    QTest::newRow("X server, no OpenGL context")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_XCB_GL_INTEGRATION=none"} << QStringList()
+        << "cannot draw: no OpenGL context can be made on this display"
+        << "unset it" << false;
+    QTest::newRow("X server, core profile only")
+        << QStringList {"DISPLAY=$DISPLAY", "MESA_GL_VERSION_OVERRIDE=3.2FC"} << QStringList()
+        << "cannot draw: the OpenGL context (OpenGL 3.2 core profile) has no fixed-function pipeline"
+        << "compatibility profile" << true;
+}
+
+void tst_Startup::failsWithOneLine()
+{
+    QFETCH(QStringList, settings);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    QFETCH(QString, advice);
+    QFETCH(bool, needsMesa);
+    if (needsMesa && !mesa)
+        QSKIP("only Mesa can be told to give a core-profile context");
+
+    QProcess program;
+    start(program, settings, arguments);
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL("the program neither started nor gave up within 30 s");
+    }
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 1, qPrintable(QStringLiteral("exit code %1").arg(program.exitCode())));
+
+    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr was:\n") + errors));
+    QVERIFY2(lines[0].startsWith(QLatin1String("hexagram: ") + expand(problem)), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(advice), qPrintable(lines[0]));
+}
+
+void tst_Startup::startsAndDraws_data()
+{
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("on DISPLAY") << QStringList {"DISPLAY=$DISPLAY"} << QStringList();
+    QTest::newRow("-platform xcb -display, no DISPLAY")
+        << QStringList() << QStringList {"-platform", "xcb", "-display", "$DISPLAY"};
+    QTest::newRow("-style Fusion") << QStringList {"DISPLAY=$DISPLAY"} << QStringList {"-style", "Fusion"};
+}
+
+// The program's window on this test's display, as X reports it: a top-level
+// window of class "hexagram", 1000 x 800.
+QRect tst_Startup::findWindow() const
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {"-display", ownDisplay, "-root", "-children"});
+    if (!xwininfo.waitForFinished(10000))
+        return {};
+    static const QRegularExpression line(
+        QStringLiteral(R"(\("hexagram" "[^"]*"\)\s+1000x800\+(-?\d+)\+(-?\d+))"));
+    const QRegularExpressionMatch match
+        = line.match(QString::fromLocal8Bit(xwininfo.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1).toInt(), match.captured(2).toInt(), 1000, 800};
+}
+
+void tst_Startup::startsAndDraws()
+{
+    QFETCH(QStringList, settings);
+    QFETCH(QStringList, arguments);
+
+    QProcess program;
+    start(program, settings, arguments);
+
+    // Up means the window shows the first figure: the base of the white
+    // triangle lit (row 515 or 516 of the view), its centre black.
+    bool drawn = false;
+    for (QDeadlineTimer deadline(30000); !drawn && !deadline.hasExpired(); QTest::qWait(100)) {
+        if (program.state() != QProcess::Running)
+            break;
+        const QRect window = findWindow();
+        if (window.isNull())
+            continue;
+        const QImage image = QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, window.x(), window.y(), 800, 800)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        drawn = (qGray(image.pixel(400, 515)) > 0 || qGray(image.pixel(400, 516)) > 0)
+            && image.pixel(400, 400) == qRgb(0, 0, 0);
+    }
+    const bool stillRunning = program.state() == QProcess::Running;
+    program.terminate();
+    if (!program.waitForFinished(10000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(stillRunning, qPrintable(QStringLiteral("the program ended by itself; stderr was:\n") + errors));
+    QVERIFY2(
+        drawn, qPrintable(QStringLiteral("no window with the figure within 30 s; stderr was:\n") + errors));
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_startup.moc"
