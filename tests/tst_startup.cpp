@@ -1,5 +1,6 @@
 // Tests of how the program starts: where it cannot open its window or draw,
-// it says so in one line and exits 1; elsewhere it opens and draws.
+// it says so in one line and exits 1; elsewhere it opens, draws, and ends
+// with status 0 when its window is closed.
 //
 // Each case starts the real program as a child, in an environment made for
 // that case on top of this test's own X display.
@@ -12,9 +13,31 @@
 #include <QOpenGLFunctions>
 #include <QPixmap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// xcb's replies are malloc()ed.
+struct FreeReply
+{
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+struct ProgramWindow
+{
+    xcb_window_t id = 0;
+    QRect geometry;
+};
+
+} // namespace
 
 class tst_Startup : public QObject
 {
@@ -24,17 +47,21 @@ private slots:
     void initTestCase();
     void failsWithOneLine_data();
     void failsWithOneLine();
-    void startsAndDraws_data();
-    void startsAndDraws();
+    void opensDrawsAndCloses_data();
+    void opensDrawsAndCloses();
 
 private:
     QString expand(QString text) const;
     QProcessEnvironment environment(const QStringList& settings) const;
     void start(QProcess& program, const QStringList& settings, const QStringList& arguments) const;
-    QRect findWindow() const;
+    ProgramWindow findWindow() const;
+    void askToClose(xcb_window_t window) const;
+    xcb_atom_t atom(const char* name) const;
 
     QString ownDisplay;
     QString deadDisplay;
+    // This test's own connection, to find and close the program's window.
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> x {nullptr, xcb_disconnect};
     bool mesa = false;
 };
 
@@ -68,6 +95,8 @@ void tst_Startup::initTestCase()
     ownDisplay = qEnvironmentVariable("DISPLAY");
     QVERIFY2(!ownDisplay.isEmpty(), "the test needs an X display");
     deadDisplay = unusedDisplay();
+    x.reset(xcb_connect(qPrintable(ownDisplay), nullptr));
+    QVERIFY(!xcb_connection_has_error(x.get()));
     mesa = runsOnMesa();
     QVERIFY(QFile::exists(QStringLiteral(HEXAGRAM_BINARY)));
 }
@@ -173,7 +202,7 @@ void tst_Startup::failsWithOneLine()
     QVERIFY2(lines[0].contains(advice), qPrintable(lines[0]));
 }
 
-void tst_Startup::startsAndDraws_data()
+void tst_Startup::opensDrawsAndCloses_data()
 {
     QTest::addColumn<QStringList>("settings");
     QTest::addColumn<QStringList>("arguments");
@@ -184,24 +213,61 @@ void tst_Startup::startsAndDraws_data()
     QTest::newRow("-style Fusion") << QStringList {"DISPLAY=$DISPLAY"} << QStringList {"-style", "Fusion"};
 }
 
-// The program's window on this test's display, as X reports it: a top-level
-// window of class "hexagram", 1000 x 800.
-QRect tst_Startup::findWindow() const
+// The program's window as X has it: mapped, of class "hexagram", 1000 x 800.
+// There is no window manager, so top-level windows are the root's children.
+ProgramWindow tst_Startup::findWindow() const
 {
-    QProcess xwininfo;
-    xwininfo.start(QStringLiteral("xwininfo"), {"-display", ownDisplay, "-root", "-children"});
-    if (!xwininfo.waitForFinished(10000))
+    xcb_connection_t* c = x.get();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    if (!tree)
         return {};
-    static const QRegularExpression line(
-        QStringLiteral(R"(\("hexagram" "[^"]*"\)\s+1000x800\+(-?\d+)\+(-?\d+))"));
-    const QRegularExpressionMatch match
-        = line.match(QString::fromLocal8Bit(xwininfo.readAllStandardOutput()));
-    if (!match.hasMatch())
-        return {};
-    return {match.captured(1).toInt(), match.captured(2).toInt(), 1000, 800};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const xcb_window_t w = children[i];
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            continue;
+        const Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
+        if (!wmClass)
+            continue;
+        const QByteArray names(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
+            xcb_get_property_value_length(wmClass.get()));
+        if (names.split('\0').value(0) != "hexagram")
+            continue;
+        const Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+        if (geometry && geometry->width == 1000 && geometry->height == 800)
+            return {w, QRect(geometry->x, geometry->y, 1000, 800)};
+    }
+    return {};
 }
 
-void tst_Startup::startsAndDraws()
+// Asks the window to close as a window manager does when its close button is
+// clicked.
+void tst_Startup::askToClose(xcb_window_t window) const
+{
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x.get(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(x.get());
+}
+
+xcb_atom_t tst_Startup::atom(const char* name) const
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        x.get(), xcb_intern_atom(x.get(), 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+void tst_Startup::opensDrawsAndCloses()
 {
     QFETCH(QStringList, settings);
     QFETCH(QStringList, arguments);
@@ -211,30 +277,34 @@ void tst_Startup::startsAndDraws()
 
     // Up means the window shows the first figure: the base of the white
     // triangle lit (row 515 or 516 of the view), its centre black.
+    ProgramWindow window;
     bool drawn = false;
     for (QDeadlineTimer deadline(30000); !drawn && !deadline.hasExpired(); QTest::qWait(100)) {
         if (program.state() != QProcess::Running)
             break;
-        const QRect window = findWindow();
-        if (window.isNull())
+        window = findWindow();
+        if (!window.id)
             continue;
         const QImage image = QGuiApplication::primaryScreen()
-                                 ->grabWindow(0, window.x(), window.y(), 800, 800)
+                                 ->grabWindow(0, window.geometry.x(), window.geometry.y(), 800, 800)
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
         drawn = (qGray(image.pixel(400, 515)) > 0 || qGray(image.pixel(400, 516)) > 0)
             && image.pixel(400, 400) == qRgb(0, 0, 0);
     }
-    const bool stillRunning = program.state() == QProcess::Running;
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
+    if (drawn)
+        askToClose(window.id);
+    if (!program.waitForFinished(30000)) {
         program.kill();
         program.waitForFinished();
+        QFAIL("the program did not end within 30 s of being asked to close");
     }
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    QVERIFY2(stillRunning, qPrintable(QStringLiteral("the program ended by itself; stderr was:\n") + errors));
     QVERIFY2(
         drawn, qPrintable(QStringLiteral("no window with the figure within 30 s; stderr was:\n") + errors));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0,
+        qPrintable(QStringLiteral("exit code %1; stderr was:\n").arg(program.exitCode()) + errors));
 }
 
 QTEST_MAIN(tst_Startup)
