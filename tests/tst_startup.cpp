@@ -77,6 +77,12 @@ QString unusedDisplay()
     }
 }
 
+// waitForFinished() says false for a program that has already ended.
+bool endsWithin(QProcess& program, int milliseconds)
+{
+    return program.state() == QProcess::NotRunning || program.waitForFinished(milliseconds);
+}
+
 bool runsOnMesa()
 {
     QOpenGLContext context;
@@ -187,7 +193,7 @@ void tst_Startup::failsWithOneLine()
 
     QProcess program;
     start(program, settings, arguments);
-    if (!program.waitForFinished(30000)) {
+    if (!endsWithin(program, 30000)) {
         program.kill();
         program.waitForFinished();
         QFAIL("the program neither started nor gave up within 30 s");
@@ -294,14 +300,16 @@ void tst_Startup::opensDrawsAndCloses()
     }
     if (drawn)
         askToClose(window.id);
-    if (!program.waitForFinished(30000)) {
+    if (!endsWithin(program, 30000)) {
         program.kill();
         program.waitForFinished();
         QFAIL("the program did not end within 30 s of being asked to close");
     }
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    QVERIFY2(
-        drawn, qPrintable(QStringLiteral("no window with the figure within 30 s; stderr was:\n") + errors));
+    QVERIFY2(drawn,
+        qPrintable(QStringLiteral(
+                       "the window did not show the figure: the program ended, or 30 s passed; stderr was:\n")
+            + errors));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0,
         qPrintable(QStringLiteral("exit code %1; stderr was:\n").arg(program.exitCode()) + errors));
