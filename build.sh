@@ -4,6 +4,9 @@
 #
 #   ./build.sh run      build and start hexagram
 #   ./build.sh test     build and run the whole test suite
+#   ./build.sh test-sanitize
+#                       the same with AddressSanitizer, LeakSanitizer and
+#                       UndefinedBehaviorSanitizer (BUILD_DIR default: build-sanitize)
 #   ./build.sh bench    build and run the benchmark
 #   ./build.sh lint     build, then check the sources with clang-format and clang-tidy
 #
@@ -24,8 +27,9 @@ with_display() {
 }
 
 configure_and_build() {
+    # Sanitizers only where asked for, even in a directory once built with them.
     # shellcheck disable=SC2086 # CMAKE_ARGS is a list of words
-    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" ${CMAKE_ARGS:-}
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DHEXAGRAM_SANITIZE=OFF "$@" ${CMAKE_ARGS:-}
     cmake --build "$build_dir" -j "$jobs"
 }
 
@@ -40,6 +44,12 @@ test)
     configure_and_build -DHEXAGRAM_TESTS=ON
     with_display ctest --test-dir "$build_dir" --output-on-failure
     ;;
+test-sanitize)
+    build_dir="${BUILD_DIR:-build-sanitize}"
+    scripts/install-deps.sh --test
+    configure_and_build -DHEXAGRAM_TESTS=ON -DHEXAGRAM_SANITIZE=ON
+    with_display ctest --test-dir "$build_dir" --output-on-failure
+    ;;
 bench)
     scripts/install-deps.sh --bench
     configure_and_build -DHEXAGRAM_BENCH=ON
@@ -51,7 +61,7 @@ lint)
     scripts/lint.sh "$build_dir"
     ;;
 *)
-    echo "usage: $0 run|test|bench|lint" >&2
+    echo "usage: $0 run|test|test-sanitize|bench|lint" >&2
     exit 2
     ;;
 esac
