@@ -55,6 +55,8 @@ private:
     QProcessEnvironment environment(const QStringList& settings) const;
     void start(QProcess& program, const QStringList& settings, const QStringList& arguments) const;
     ProgramWindow findWindow() const;
+    ProgramWindow findWindowBelow(xcb_window_t root, xcb_window_t parent, int levels) const;
+    bool isProgramWindow(xcb_window_t window) const;
     void askToClose(xcb_window_t window) const;
     xcb_atom_t atom(const char* name) const;
 
@@ -219,13 +221,19 @@ void tst_Startup::opensDrawsAndCloses_data()
     QTest::newRow("-style Fusion") << QStringList {"DISPLAY=$DISPLAY"} << QStringList {"-style", "Fusion"};
 }
 
-// The program's window as X has it: mapped, of class "hexagram", 1000 x 800.
-// There is no window manager, so top-level windows are the root's children.
+// The program's window as X has it: mapped, of class "hexagram", 1000 x 800,
+// with its place on the screen. Under Xvfb top-level windows are the root's
+// children; a window manager puts each in a frame, one or two levels down.
 ProgramWindow tst_Startup::findWindow() const
 {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data->root;
+    return findWindowBelow(root, root, 3);
+}
+
+ProgramWindow tst_Startup::findWindowBelow(xcb_window_t root, xcb_window_t parent, int levels) const
+{
     xcb_connection_t* c = x.get();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr));
     if (!tree)
         return {};
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -235,20 +243,34 @@ ProgramWindow tst_Startup::findWindow() const
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
             continue;
-        const Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
-        if (!wmClass)
-            continue;
-        const QByteArray names(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
-            xcb_get_property_value_length(wmClass.get()));
-        if (names.split('\0').value(0) != "hexagram")
-            continue;
-        const Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
-        if (geometry && geometry->width == 1000 && geometry->height == 800)
-            return {w, QRect(geometry->x, geometry->y, 1000, 800)};
+        if (isProgramWindow(w)) {
+            const Reply<xcb_translate_coordinates_reply_t> origin(
+                xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr));
+            if (origin)
+                return {w, QRect(origin->dst_x, origin->dst_y, 1000, 800)};
+        }
+        if (levels > 1) {
+            if (const ProgramWindow found = findWindowBelow(root, w, levels - 1); found.id)
+                return found;
+        }
     }
     return {};
+}
+
+bool tst_Startup::isProgramWindow(xcb_window_t window) const
+{
+    xcb_connection_t* c = x.get();
+    const Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
+    if (!wmClass)
+        return false;
+    const QByteArray names(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
+        xcb_get_property_value_length(wmClass.get()));
+    if (names.split('\0').value(0) != "hexagram")
+        return false;
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    return geometry && geometry->width == 1000 && geometry->height == 800;
 }
 
 // Asks the window to close as a window manager does when its close button is
