@@ -1,0 +1,710 @@
+// A long random session on the real window: a seeded sequence of the
+// actions a person makes on the panel, with the view checked against what
+// the panel shows after every one. HEXAGRAM_SEED picks another sequence, or
+// replays the one a failure names.
+#include "colordialogdriver.h"
+#include "figurepoints.h"
+#include "mainwindow.h"
+#include "sliderdriver.h"
+#include "wgl.h"
+#include "wgui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPixmapCache>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSlider>
+#include <QStringList>
+#include <QTest>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <malloc.h>
+#include <memory>
+#include <unistd.h>
+
+using namespace figure;
+
+namespace {
+
+constexpr quint32 defaultSeed = 20240607;
+
+// The view keeps its parameters protected and the window builds a plain wGL.
+// A pointer to a member, formed in a derived class, applies to any wGL: the
+// test reads the window's own view without changing the program.
+struct ViewReader : wGL
+{
+    static int depthOf(const wGL* view) { return view->*(&ViewReader::maxDepth); }
+    static bool fillOf(const wGL* view) { return view->*(&ViewReader::fill); }
+    static bool shadingOf(const wGL* view) { return view->*(&ViewReader::coloredDepth); }
+    static QColor colourOf(const wGL* view) { return view->*(&ViewReader::baseColor); }
+};
+
+struct Parameters
+{
+    int depth = 1;
+    bool fill = false;
+    bool shading = false;
+    QColor colour = Qt::white;
+
+    bool operator==(const Parameters& other) const
+    {
+        return depth == other.depth && fill == other.fill && shading == other.shading
+            && colour == other.colour;
+    }
+    QString toString() const
+    {
+        return QStringLiteral("depth %1, %2, shading %3, colour %4")
+            .arg(depth)
+            .arg(fill ? "filled" : "outlined", shading ? "on" : "off", colour.name());
+    }
+};
+
+enum class Kind {
+    ClickFill,
+    ClickShading,
+    SpaceFill,
+    SpaceShading,
+    SliderKey,
+    Drag,
+    AcceptColour,
+    CancelColour
+};
+
+struct Action
+{
+    Kind kind = Kind::ClickFill;
+    Qt::Key key = Qt::Key_unknown; // SliderKey
+    int target = 1; // Drag: the value at whose handle position the drag ends
+    int overshoot = 0; // Drag to 1 or 7: pixels on past that end
+    QColor colour; // AcceptColour
+
+    QString toString() const
+    {
+        switch (kind) {
+        case Kind::ClickFill:
+            return "click the fill box";
+        case Kind::ClickShading:
+            return "click the shading box";
+        case Kind::SpaceFill:
+            return "Space on the fill box";
+        case Kind::SpaceShading:
+            return "Space on the shading box";
+        case Kind::SliderKey:
+            return "slider key " + QKeySequence(key).toString();
+        case Kind::Drag:
+            return QStringLiteral("drag the slider to %1%2")
+                .arg(target)
+                .arg(overshoot ? " and on past the end" : "");
+        case Kind::AcceptColour:
+            return "choose colour " + colour.name();
+        case Kind::CancelColour:
+            return "cancel the colour dialog";
+        }
+        return {};
+    }
+};
+
+struct Weighted
+{
+    Kind kind;
+    int weight;
+};
+
+const Weighted kinds[] = {
+    {Kind::ClickFill, 6},
+    {Kind::ClickShading, 6},
+    {Kind::SpaceFill, 3},
+    {Kind::SpaceShading, 3},
+    {Kind::SliderKey, 12},
+    {Kind::Drag, 5},
+    {Kind::AcceptColour, 2},
+    {Kind::CancelColour, 1},
+};
+const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down,
+    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+const Qt::Key downKeys[] = {Qt::Key_Down, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Home};
+
+// Counts the frames the view draws: the window asks for each with a paint
+// event.
+class FrameCounter : public QObject
+{
+public:
+    using QObject::QObject;
+    int frames = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++frames;
+        return false;
+    }
+};
+
+// What the process holds, measured with the style's pixmap cache emptied
+// (it keeps up to 10 MB of button faces, a few for every colour chosen) and
+// the allocator's free pages handed back.
+struct Footprint
+{
+    long resident = LONG_MAX; // bytes, as /proc/self/statm counts them
+    long heap = LONG_MAX; // bytes the allocator has handed out
+};
+
+Footprint footprint()
+{
+    QPixmapCache::clear();
+    malloc_trim(0);
+    Footprint now;
+    QFile statm("/proc/self/statm");
+    if (statm.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = statm.readAll().split(' ');
+        if (fields.size() > 1)
+            now.resident = fields.at(1).toLong() * sysconf(_SC_PAGESIZE);
+    }
+    const struct mallinfo2 info = mallinfo2();
+    now.heap = long(info.uordblks + info.hblkhd);
+    return now;
+}
+
+// The last frame the view drew, read from its framebuffer without drawing
+// another.
+QImage lastFrame(wGL* view)
+{
+    view->makeCurrent();
+    const QSize size = view->size() * view->devicePixelRatio();
+    QImage image(size, QImage::Format_RGBA8888);
+    QOpenGLContext::currentContext()->functions()->glReadPixels(
+        0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    view->doneCurrent();
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+bool near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1
+        && std::abs(qBlue(a) - qBlue(b)) <= 1;
+}
+
+QString kib(long bytes)
+{
+    return QString::number(bytes / 1024) + " KiB";
+}
+
+} // namespace
+
+class tst_Session : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The colour dialog must be Qt's own, whatever desktop the test runs on.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void viewFollowsThePanelThroughALongSession();
+    void memoryDoesNotGrowWithTheActions();
+
+private:
+    QString play(int actions);
+    QString playMeasuring(int actions, Footprint* floor);
+    QString act(const Action& action);
+    Action nextAction();
+    Action anyAction();
+    void perform(const Action& action);
+    Parameters expectedAfter(const Action& action, const Parameters& before) const;
+    int changesFor(const Action& action, const Parameters& before, const Parameters& after) const;
+    Parameters panelShows() const;
+    Parameters viewHas() const;
+    QString pictureMismatch() const;
+
+    quint32 seed = defaultSeed;
+    QRandomGenerator random;
+    int step = 0;
+    QStringList recent;
+
+    std::unique_ptr<QWidget> window;
+    wGL* view = nullptr;
+    WGUI* panel = nullptr;
+    FrameCounter* counter = nullptr;
+    int changes = 0; // sent by the panel during the current action
+    int framesBefore = 0;
+    bool drawnLate = false;
+    QColor chosen = Qt::white; // the last colour the dialog gave; the view starts white
+    bool buttonColoured = false;
+    QColor dialogOpenedAt;
+};
+
+void tst_Session::initTestCase()
+{
+    const QString given = qEnvironmentVariable("HEXAGRAM_SEED");
+    if (!given.isEmpty()) {
+        bool ok = false;
+        seed = given.toUInt(&ok);
+        QVERIFY2(
+            ok, qPrintable("HEXAGRAM_SEED must be a whole number from 0 to 4294967295, not '" + given + "'"));
+    }
+    random.seed(seed);
+    qInfo("seed %u (HEXAGRAM_SEED=%u replays this session)", seed, seed);
+
+    window.reset(createMainWindow());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    view = window->findChild<wGL*>();
+    panel = window->findChild<WGUI*>();
+    QVERIFY(view && panel);
+    QTRY_VERIFY(view->isValid());
+
+    counter = new FrameCounter(view);
+    view->installEventFilter(counter);
+    // Connected after the window's own connections, so each runs once the
+    // view's slot has returned: by then its frame must be drawn.
+    const auto changed = [this] {
+        ++changes;
+        if (counter->frames - framesBefore != changes)
+            drawnLate = true;
+    };
+    connect(panel, &WGUI::changeDepth, this, changed);
+    connect(panel, &WGUI::changeFill, this, changed);
+    connect(panel, &WGUI::changeColoredDepth, this, changed);
+    connect(panel, &WGUI::changeColor, this, changed);
+}
+
+void tst_Session::cleanupTestCase()
+{
+    qInfo("%d actions, %d frames", step, counter ? counter->frames : 0);
+    window.reset();
+}
+
+void tst_Session::viewFollowsThePanelThroughALongSession()
+{
+    const QString failure = play(600);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// The count of actions must not matter: once warm, the lowest footprint
+// over 250 actions is compared with the lowest over the next 250. Lows leave
+// out what comes and goes (the driver's buffers for a deep frame, the
+// window's 3 MB composition buffer) and keep what stays.
+//
+// Here, with no leak, the allocator's low moves by under 50 KiB from one
+// window to the next (Qt itself keeps about half a KiB for every colour
+// dialog). A leak of b bytes an action lifts it by 250 b, so the 512 KiB
+// bound stops anything over 2 KiB an action; a leaked dialog, image or GL
+// buffer is far more. Resident memory also counts what the driver and the X
+// connection map outside the allocator, and its low moves by up to 3 MiB,
+// one window-sized buffer; its bound, 8 MiB, stops leaks over 33 KiB an
+// action that bypass the allocator.
+void tst_Session::memoryDoesNotGrowWithTheActions()
+{
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer holds freed memory back; LeakSanitizer looks for leaks in this build");
+#endif
+    // Warm: every kind of action has run, the driver has drawn the deepest
+    // figure in each of the four modes, which sets the size of its pools,
+    // and the caches that fill more slowly have had a couple of hundred
+    // actions more.
+    QString failure = play(std::max(0, 300 - step));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    Action deepest;
+    deepest.kind = Kind::SliderKey;
+    deepest.key = Qt::Key_End;
+    failure = act(deepest);
+    for (int i = 0; failure.isEmpty() && i < 4; ++i) {
+        Action toggle;
+        toggle.kind = i % 2 ? Kind::ClickShading : Kind::ClickFill;
+        failure = act(toggle);
+    }
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = play(200);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    Footprint first, second;
+    failure = playMeasuring(250, &first);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = playMeasuring(250, &second);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    const QString lows
+        = QStringLiteral("lowest heap %1 then %2, lowest resident %3 then %4 (seed %5)")
+              .arg(kib(first.heap), kib(second.heap), kib(first.resident), kib(second.resident))
+              .arg(seed);
+    qInfo("%s", qPrintable(lows));
+    QVERIFY2(second.heap - first.heap <= 512 * 1024, qPrintable(lows));
+    QVERIFY2(second.resident - first.resident <= 8 * 1024 * 1024, qPrintable(lows));
+}
+
+QString tst_Session::play(int actions)
+{
+    for (int i = 0; i < actions; ++i)
+        if (QString failure = act(nextAction()); !failure.isEmpty())
+            return failure;
+    return {};
+}
+
+// Plays the actions, taking the lowest footprint seen every ten of them.
+QString tst_Session::playMeasuring(int actions, Footprint* floor)
+{
+    for (int done = 0; done < actions; done += 10) {
+        if (QString failure = play(10); !failure.isEmpty())
+            return failure;
+        const Footprint now = footprint();
+        floor->resident = std::min(floor->resident, now.resident);
+        floor->heap = std::min(floor->heap, now.heap);
+    }
+    return {};
+}
+
+// Performs one action and checks everything it may have changed.
+QString tst_Session::act(const Action& action)
+{
+    const int now = step++;
+    recent.append(QString::number(now) + ": " + action.toString());
+    if (recent.size() > 8)
+        recent.removeFirst();
+
+    const Parameters before = panelShows();
+    const Parameters expected = expectedAfter(action, before);
+    changes = 0;
+    framesBefore = counter->frames;
+    drawnLate = false;
+    perform(action);
+    // A frame put off to the event loop would show up here.
+    QCoreApplication::processEvents();
+
+    const Parameters shown = panelShows();
+    const Parameters drawn = viewHas();
+    const int wantChanges = changesFor(action, before, expected);
+    const int frames = counter->frames - framesBefore;
+    const bool dialog = action.kind == Kind::AcceptColour || action.kind == Kind::CancelColour;
+    QString problem;
+    if (dialog && !dialogOpenedAt.isValid())
+        problem = "no colour dialog opened";
+    else if (dialog && dialogOpenedAt != QColor(Qt::white))
+        problem = "the colour dialog opened at " + dialogOpenedAt.name() + ", not at white";
+    else if (!(shown == expected))
+        problem = "the panel shows " + shown.toString() + ", expected " + expected.toString();
+    else if (!(drawn == shown))
+        problem = "the view has " + drawn.toString() + " while the panel shows " + shown.toString();
+    else if (changes != wantChanges)
+        problem = QStringLiteral("the panel sent %1 changes, expected %2").arg(changes).arg(wantChanges);
+    else if (frames != changes || drawnLate)
+        problem = QStringLiteral("the view drew %1 frames for %2 changes%3")
+                      .arg(frames)
+                      .arg(changes)
+                      .arg(drawnLate ? ", not each before its change returned" : "");
+    else if (now % 10 == 0 || action.kind == Kind::AcceptColour)
+        problem = pictureMismatch();
+
+    if (problem.isEmpty())
+        return {};
+    return QStringLiteral("seed %1, step %2 (%3): %4\nthe last actions, HEXAGRAM_SEED=%1 replays them:\n  %5")
+        .arg(seed)
+        .arg(now)
+        .arg(action.toString(), problem, recent.join("\n  "));
+}
+
+Action tst_Session::nextAction()
+{
+    const int depth = panel->slider1->value();
+    Action action;
+    // A depth-7 frame costs ten shallow ones. Actions that take the figure
+    // to depth 6 or 7 come a quarter as often, and from there the next
+    // action mostly takes it down again: every kind of action still meets
+    // the deep figures, but their frames stay a small share of the time.
+    if (depth >= 6 && random.bounded(4) != 0) {
+        if (random.bounded(3) == 0) {
+            action.kind = Kind::Drag;
+            action.target = 1 + random.bounded(depth - 1);
+        } else {
+            action.kind = Kind::SliderKey;
+            action.key = downKeys[random.bounded(int(std::size(downKeys)))];
+        }
+        return action;
+    }
+    do
+        action = anyAction();
+    while (depth < 6 && expectedAfter(action, panelShows()).depth >= 6 && random.bounded(4) != 0);
+    return action;
+}
+
+Action tst_Session::anyAction()
+{
+    int total = 0;
+    for (const Weighted& w : kinds)
+        total += w.weight;
+    int pick = random.bounded(total);
+    Action action;
+    for (const Weighted& w : kinds) {
+        if (pick < w.weight) {
+            action.kind = w.kind;
+            break;
+        }
+        pick -= w.weight;
+    }
+
+    switch (action.kind) {
+    case Kind::SliderKey:
+        action.key = keys[random.bounded(int(std::size(keys)))];
+        break;
+    case Kind::Drag:
+        action.target = 1 + random.bounded(7);
+        if ((action.target == 1 || action.target == 7) && random.bounded(2) == 0)
+            action.overshoot = 5 + random.bounded(40);
+        break;
+    case Kind::AcceptColour:
+        // Now and then the colour the figure has already: nothing visible
+        // changes, and still one frame is drawn.
+        switch (random.bounded(8)) {
+        case 0:
+            action.colour = chosen;
+            break;
+        case 1:
+            action.colour = Qt::white;
+            break;
+        case 2:
+            action.colour = Qt::black;
+            break;
+        default:
+            action.colour = QColor(random.bounded(256), random.bounded(256), random.bounded(256));
+        }
+        break;
+    default:
+        break;
+    }
+    return action;
+}
+
+void tst_Session::perform(const Action& action)
+{
+    const auto space = [](QCheckBox* box) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Space);
+    };
+    switch (action.kind) {
+    case Kind::ClickFill:
+        QTest::mouseClick(panel->cbFill, Qt::LeftButton);
+        break;
+    case Kind::ClickShading:
+        QTest::mouseClick(panel->cbChangeColor, Qt::LeftButton);
+        break;
+    case Kind::SpaceFill:
+        space(panel->cbFill);
+        break;
+    case Kind::SpaceShading:
+        space(panel->cbChangeColor);
+        break;
+    case Kind::SliderKey:
+        panel->slider1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(panel->slider1, action.key);
+        break;
+    case Kind::Drag: {
+        QPoint to = handleCentre(panel->slider1, action.target);
+        // The slider stands upright with its maximum at the top.
+        to.ry() += action.target == 7 ? -action.overshoot : action.overshoot;
+        dragHandle(panel->slider1, to);
+        break;
+    }
+    case Kind::AcceptColour:
+    case Kind::CancelColour:
+        dialogOpenedAt = QColor();
+        answerNextColorDialog(action.kind == Kind::AcceptColour ? action.colour : QColor(), &dialogOpenedAt);
+        QTest::mouseClick(panel->pbColor, Qt::LeftButton);
+        // The dialog's driver deletes itself later; let it go now, so it
+        // does not pile up.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (action.kind == Kind::AcceptColour) {
+            chosen = action.colour;
+            buttonColoured = true;
+        }
+        break;
+    }
+}
+
+Parameters tst_Session::expectedAfter(const Action& action, const Parameters& before) const
+{
+    Parameters after = before;
+    switch (action.kind) {
+    case Kind::ClickFill:
+    case Kind::SpaceFill:
+        after.fill = !before.fill;
+        break;
+    case Kind::ClickShading:
+    case Kind::SpaceShading:
+        after.shading = !before.shading;
+        break;
+    case Kind::SliderKey: {
+        // The slider's steps: 1 a line, 10 a page.
+        int depth = before.depth;
+        switch (action.key) {
+        case Qt::Key_Up:
+            depth += 1;
+            break;
+        case Qt::Key_Down:
+            depth -= 1;
+            break;
+        case Qt::Key_PageUp:
+            depth += 10;
+            break;
+        case Qt::Key_PageDown:
+            depth -= 10;
+            break;
+        case Qt::Key_Home:
+            depth = 1;
+            break;
+        case Qt::Key_End:
+            depth = 7;
+            break;
+        default:
+            break;
+        }
+        after.depth = std::clamp(depth, 1, 7);
+        break;
+    }
+    case Kind::Drag:
+        after.depth = action.target;
+        break;
+    case Kind::AcceptColour:
+        after.colour = action.colour;
+        break;
+    case Kind::CancelColour:
+        break;
+    }
+    return after;
+}
+
+// The panel sends a change for every value a drag passes, for a key that
+// moves the slider, for every click of a box and for every colour chosen;
+// a cancelled dialog sends nothing.
+int tst_Session::changesFor(const Action& action, const Parameters& before, const Parameters& after) const
+{
+    switch (action.kind) {
+    case Kind::SliderKey:
+        return after.depth != before.depth ? 1 : 0;
+    case Kind::Drag:
+        return std::abs(after.depth - before.depth);
+    case Kind::CancelColour:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+Parameters tst_Session::panelShows() const
+{
+    Parameters shown;
+    shown.depth = panel->slider1->value();
+    shown.fill = panel->cbFill->isChecked();
+    shown.shading = panel->cbChangeColor->isChecked();
+    // The button has no colour of its own until one is chosen.
+    shown.colour = buttonColoured ? panel->pbColor->palette().color(QPalette::Button) : chosen;
+    return shown;
+}
+
+Parameters tst_Session::viewHas() const
+{
+    return {ViewReader::depthOf(view), ViewReader::fillOf(view), ViewReader::shadingOf(view),
+        ViewReader::colourOf(view)};
+}
+
+// Checks the last frame at points the geometry fixes, on the chain of upward
+// children: the level-L star there is centred at upChain(L - 1), at scale
+// 3^-(L - 1). Every star's subtree keeps within its own circumradius and
+// every star's children keep 0.19 of its size away from its centre, which
+// gives each probe its margin. Stars deeper than level 4 are a few pixels
+// wide, so the probes stop there; with shading on, the level-1 shade (the
+// base colour over the depth) tells every depth apart.
+QString tst_Session::pictureMismatch() const
+{
+    const Parameters p = panelShows();
+    const QImage image = lastFrame(view);
+    const QRgb black = qRgb(0, 0, 0);
+    const auto shade = [&](int level) {
+        if (!p.shading || level == 0)
+            return qRgb(p.colour.red(), p.colour.green(), p.colour.blue());
+        const auto part = [&](int c) { return int(std::lround(level * (c / 255.0) / p.depth * 255)); };
+        return qRgb(part(p.colour.red()), part(p.colour.green()), part(p.colour.blue()));
+    };
+    const auto scale = [](int level) { return std::pow(3.0, 1 - level); };
+    const auto centre = [](int level) { return QPointF(0, upChain(level - 1)); };
+    // The centroid of the star's upper right point, where its second child
+    // is centred.
+    const auto upperRightPoint
+        = [&](int level) { return centre(level) + QPointF(std::sqrt(3.0) / 2, 0.5) * d * scale(level); };
+    const auto lowerTip = [&](int level) { return centre(level) - QPointF(0, tip * scale(level)); };
+    const auto mismatch = [&](const char* what, int level, QPointF point, QRgb seen, QRgb want) {
+        return QStringLiteral("the picture: %1 of level %2 at (%3, %4) is %5, expected %6 for %7")
+            .arg(what)
+            .arg(level)
+            .arg(point.x())
+            .arg(point.y())
+            .arg(QColor(seen).name(), QColor(want).name(), p.toString());
+    };
+
+    for (QPointF outside : {QPointF(-0.8, 0.8), QPointF(0.8, -0.8)})
+        if (litNear(image, outside))
+            return mismatch("a point outside the figure", 0, outside, at(image, outside), black);
+
+    if (p.fill) {
+        // A star's turned triangle covers its centre last.
+        for (int level = 1; level <= std::min(p.depth - 1, 4); ++level)
+            if (!near(at(image, centre(level)), shade(level)))
+                return mismatch("the centre", level, centre(level), at(image, centre(level)), shade(level));
+        // The upper right point lies outside every shallower triangle: dark
+        // until its star's level is drawn, then that level's shade, then its
+        // child's. Level 4's child has children near a pixel from its centre.
+        for (int level = 1; level <= (p.depth <= 6 ? 4 : 3); ++level) {
+            const QRgb want = p.depth <= level ? black : shade(std::min(level + 1, p.depth - 1));
+            const QPointF point = upperRightPoint(level);
+            if (!near(at(image, point), want))
+                return mismatch("the upper right point", level, point, at(image, point), want);
+        }
+        // The up point of the deepest star on the chain is left to the
+        // level-0 triangle; from depth 6 on it is under a pixel high.
+        if (p.depth <= 5 && !near(at(image, centre(p.depth)), shade(0)))
+            return mismatch(
+                "the up point", p.depth - 1, centre(p.depth), at(image, centre(p.depth)), shade(0));
+        return {};
+    }
+
+    // Outlined, the centres stay dark.
+    for (int level = 1; level <= 3; ++level)
+        if (litNear(image, centre(level)))
+            return mismatch("the centre", level, centre(level), at(image, centre(level)), black);
+    // A star's lower tip is dark until its level is drawn, then lit in that
+    // level's shade. The chain of downward children closes in on the tip,
+    // under two pixels once level 5 is drawn: from depth 6 on only the
+    // light is checked.
+    for (int level = 1; level <= 4; ++level) {
+        const QPointF point = lowerTip(level);
+        const QRgb want = p.depth > level ? shade(level) : black;
+        const QPoint c = toPixel(point);
+        bool lit = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QRgb pixel = image.pixel(c.x() + dx, c.y() + dy);
+                if (pixel == black)
+                    continue;
+                if (p.depth <= 5 && !near(pixel, want))
+                    return mismatch("the lower tip", level, point, pixel, want);
+                lit = true;
+            }
+        if (want != black && !lit)
+            return mismatch("the lower tip", level, point, black, want);
+    }
+    return {};
+}
+
+QTEST_MAIN(tst_Session)
+#include "tst_session.moc"
