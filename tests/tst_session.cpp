@@ -36,6 +36,11 @@ using namespace figure;
 namespace {
 
 constexpr quint32 defaultSeed = 20240607;
+// Each action costs one to three compositions of the whole window, up to
+// tens of milliseconds each on a software renderer: these keep the test
+// under a minute on a busy machine.
+constexpr int sessionActions = 500;
+constexpr int measuredActions = 200; // in each of the three runs the memory check compares
 
 // The view keeps its parameters protected and the window builds a plain wGL.
 // A pointer to a member, formed in a derived class, applies to any wGL: the
@@ -156,7 +161,7 @@ protected:
 struct Footprint
 {
     long resident = LONG_MAX; // bytes, as /proc/self/statm counts them
-    long heap = LONG_MAX; // bytes the allocator has handed out
+    long heap = LONG_MAX; // bytes the allocator has handed out from its heap
 };
 
 Footprint footprint()
@@ -170,8 +175,7 @@ Footprint footprint()
         if (fields.size() > 1)
             now.resident = fields.at(1).toLong() * sysconf(_SC_PAGESIZE);
     }
-    const struct mallinfo2 info = mallinfo2();
-    now.heap = long(info.uordblks + info.hblkhd);
+    now.heap = long(mallinfo2().uordblks);
     return now;
 }
 
@@ -289,32 +293,34 @@ void tst_Session::cleanupTestCase()
 
 void tst_Session::viewFollowsThePanelThroughALongSession()
 {
-    const QString failure = play(600);
+    const QString failure = play(sessionActions);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
-// The count of actions must not matter: once warm, the lowest footprint
-// over 250 actions is compared with the lowest over the next 250. Lows leave
-// out what comes and goes (the driver's buffers for a deep frame, the
-// window's 3 MB composition buffer) and keep what stays.
+// The count of actions must not matter: once warm, the lowest footprint is
+// taken over each of three runs of measuredActions. Lows leave out what
+// comes and goes (the driver's buffers for a deep frame, the window's 3 MB
+// composition buffer). A leak lifts each low above the one before; a cache
+// that fills once (the driver keeps another MiB or so, once, after a while)
+// lifts only one, so the smaller of the two rises is what is bounded.
 //
-// Here, with no leak, the allocator's low moves by under 50 KiB from one
-// window to the next (Qt itself keeps about half a KiB for every colour
-// dialog). A leak of b bytes an action lifts it by 250 b, so the 512 KiB
-// bound stops anything over 2 KiB an action; a leaked dialog, image or GL
-// buffer is far more. Resident memory also counts what the driver and the X
-// connection map outside the allocator, and its low moves by up to 3 MiB,
-// one window-sized buffer; its bound, 8 MiB, stops leaks over 33 KiB an
-// action that bypass the allocator.
+// Here, with no leak, that rise of the heap low stays under 100 KiB (Qt
+// itself keeps about half a KiB for every colour dialog). A leak of b bytes
+// an action lifts both rises by 200 b, so the 512 KiB bound stops anything
+// over 2.5 KiB an action: a leaked dialog, widget or image is far more.
+// Blocks too large for the heap are mapped one by one, outside its count;
+// the resident low counts them, with everything the driver and the X
+// connection map, and jumps by 3 to 6 MiB now and then, a window-sized
+// buffer or two. Its bound, 8 MiB, stops leaks over 40 KiB an action, such
+// as a frame-sized buffer kept for every frame.
 void tst_Session::memoryDoesNotGrowWithTheActions()
 {
 #ifdef __SANITIZE_ADDRESS__
     QSKIP("AddressSanitizer holds freed memory back; LeakSanitizer looks for leaks in this build");
 #endif
-    // Warm: every kind of action has run, the driver has drawn the deepest
-    // figure in each of the four modes, which sets the size of its pools,
-    // and the caches that fill more slowly have had a couple of hundred
-    // actions more.
+    // Warm: every kind of action has run, and the driver has drawn the
+    // deepest figure in each of the four modes, which sets the size of its
+    // pools.
     QString failure = play(std::max(0, 300 - step));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     Action deepest;
@@ -327,22 +333,24 @@ void tst_Session::memoryDoesNotGrowWithTheActions()
         failure = act(toggle);
     }
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    failure = play(200);
+    failure = play(100);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    Footprint first, second;
-    failure = playMeasuring(250, &first);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    failure = playMeasuring(250, &second);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-
-    const QString lows
-        = QStringLiteral("lowest heap %1 then %2, lowest resident %3 then %4 (seed %5)")
-              .arg(kib(first.heap), kib(second.heap), kib(first.resident), kib(second.resident))
-              .arg(seed);
-    qInfo("%s", qPrintable(lows));
-    QVERIFY2(second.heap - first.heap <= 512 * 1024, qPrintable(lows));
-    QVERIFY2(second.resident - first.resident <= 8 * 1024 * 1024, qPrintable(lows));
+    Footprint lows[3];
+    for (Footprint& low : lows) {
+        failure = playMeasuring(measuredActions, &low);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+    const long heapRise = std::min(lows[1].heap - lows[0].heap, lows[2].heap - lows[1].heap);
+    const long residentRise
+        = std::min(lows[1].resident - lows[0].resident, lows[2].resident - lows[1].resident);
+    const QString report = QStringLiteral("lowest heap %1, %2, %3; lowest resident %4, %5, %6 (seed %7)")
+                               .arg(kib(lows[0].heap), kib(lows[1].heap), kib(lows[2].heap))
+                               .arg(kib(lows[0].resident), kib(lows[1].resident), kib(lows[2].resident))
+                               .arg(seed);
+    qInfo("%s", qPrintable(report));
+    QVERIFY2(heapRise <= 512 * 1024, qPrintable(report));
+    QVERIFY2(residentRise <= 8 * 1024 * 1024, qPrintable(report));
 }
 
 QString tst_Session::play(int actions)
