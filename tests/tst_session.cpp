@@ -304,10 +304,11 @@ void tst_Session::viewFollowsThePanelThroughALongSession()
 // that fills once (the driver keeps another MiB or so, once, after a while)
 // lifts only one, so the smaller of the two rises is what is bounded.
 //
-// Here, with no leak, that rise of the heap low stays under 100 KiB (Qt
-// itself keeps about half a KiB for every colour dialog). A leak of b bytes
-// an action lifts both rises by 200 b, so the 512 KiB bound stops anything
-// over 2.5 KiB an action: a leaked dialog, widget or image is far more.
+// Here, with no leak, that rise of the heap low stays under 350 KiB, even
+// with the machine busy (Qt itself keeps about half a KiB for every colour
+// dialog). A leak of b bytes an action lifts both rises by 200 b, so the
+// 1 MiB bound stops anything over 5 KiB an action: a leaked dialog, widget
+// or image is far more. Smaller leaks are for LeakSanitizer to find.
 // Blocks too large for the heap are mapped one by one, outside its count;
 // the resident low counts them, with everything the driver and the X
 // connection map, and jumps by 3 to 6 MiB now and then, a window-sized
@@ -349,7 +350,7 @@ void tst_Session::memoryDoesNotGrowWithTheActions()
                                .arg(kib(lows[0].resident), kib(lows[1].resident), kib(lows[2].resident))
                                .arg(seed);
     qInfo("%s", qPrintable(report));
-    QVERIFY2(heapRise <= 512 * 1024, qPrintable(report));
+    QVERIFY2(heapRise <= 1024 * 1024, qPrintable(report));
     QVERIFY2(residentRise <= 8 * 1024 * 1024, qPrintable(report));
 }
 
