@@ -2,6 +2,7 @@
 // controls with real input, checked on the pixels a person would see.
 #include "colordialogdriver.h"
 #include "figurepoints.h"
+#include "framecounter.h"
 #include "mainwindow.h"
 #include "sliderdriver.h"
 #include "wgl.h"
@@ -31,27 +32,6 @@ QString describe(QRgb pixel)
 {
     return QColor(pixel).name();
 }
-
-// Counts the frames the view draws: each one is a paint event of the view.
-// The window may be composed again without one, when a control repaints.
-class FrameCounter : public QObject
-{
-public:
-    explicit FrameCounter(QWidget* view)
-        : QObject(view)
-    {
-        view->installEventFilter(this);
-    }
-    int frames = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++frames;
-        return false;
-    }
-};
 
 } // namespace
 
