@@ -3,7 +3,8 @@
 // the panel shows after every one. HEXAGRAM_SEED picks another sequence, or
 // replays the one a failure names.
 #include "colordialogdriver.h"
-#include "figurepoints.h"
+#include "figurecheck.h"
+#include "framecounter.h"
 #include "mainwindow.h"
 #include "sliderdriver.h"
 #include "wgl.h"
@@ -25,13 +26,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
-#include <cmath>
 #include <malloc.h>
 #include <memory>
 #include <unistd.h>
-
-using namespace figure;
 
 namespace {
 
@@ -41,6 +40,8 @@ constexpr quint32 defaultSeed = 20240607;
 // under a minute on a busy machine.
 constexpr int sessionActions = 500;
 constexpr int measuredActions = 200; // in each of the three runs the memory check compares
+constexpr long heapRiseBound = 1L << 20;
+constexpr long residentRiseBound = 8L << 20;
 
 // The view keeps its parameters protected and the window builds a plain wGL.
 // A pointer to a member, formed in a derived class, applies to any wGL: the
@@ -124,7 +125,7 @@ struct Weighted
     int weight;
 };
 
-const Weighted kinds[] = {
+const std::array<Weighted, 8> kinds = {{
     {Kind::ClickFill, 6},
     {Kind::ClickShading, 6},
     {Kind::SpaceFill, 3},
@@ -133,27 +134,10 @@ const Weighted kinds[] = {
     {Kind::Drag, 5},
     {Kind::AcceptColour, 2},
     {Kind::CancelColour, 1},
-};
-const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down,
-    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-const Qt::Key downKeys[] = {Qt::Key_Down, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Home};
-
-// Counts the frames the view draws: the window asks for each with a paint
-// event.
-class FrameCounter : public QObject
-{
-public:
-    using QObject::QObject;
-    int frames = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++frames;
-        return false;
-    }
-};
+}};
+const std::array<Qt::Key, 10> keys = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up,
+    Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+const std::array<Qt::Key, 4> downKeys = {Qt::Key_Down, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Home};
 
 // What the process holds, measured with the style's pixmap cache emptied
 // (it keeps up to 10 MB of button faces, a few for every colour chosen) and
@@ -192,12 +176,6 @@ QImage lastFrame(wGL* view)
     return image.mirrored().convertToFormat(QImage::Format_RGB32);
 }
 
-bool near(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1
-        && std::abs(qBlue(a) - qBlue(b)) <= 1;
-}
-
 QString kib(long bytes)
 {
     return QString::number(bytes / 1024) + " KiB";
@@ -222,7 +200,7 @@ private slots:
 
 private:
     QString play(int actions);
-    QString playMeasuring(int actions, Footprint* floor);
+    QString playMeasuring(int actions, Footprint* low);
     QString act(const Action& action);
     Action nextAction();
     Action anyAction();
@@ -242,6 +220,7 @@ private:
     wGL* view = nullptr;
     WGUI* panel = nullptr;
     FrameCounter* counter = nullptr;
+    std::unique_ptr<FigureCheck> figure;
     int changes = 0; // sent by the panel during the current action
     int framesBefore = 0;
     bool drawnLate = false;
@@ -271,7 +250,13 @@ void tst_Session::initTestCase()
     QTRY_VERIFY(view->isValid());
 
     counter = new FrameCounter(view);
-    view->installEventFilter(counter);
+    figure = std::make_unique<FigureCheck>();
+    QVERIFY2(figure->setupError().isEmpty(), qPrintable(figure->setupError()));
+    // The model works out each depth's picture once and keeps it: all of
+    // them now, so that none counts as memory the session takes.
+    const QImage blank(view->size() * view->devicePixelRatio(), QImage::Format_RGB32);
+    for (int depth = 1; depth <= 7; ++depth)
+        figure->faults(blank, {depth, true, false, Qt::white});
     // Connected after the window's own connections, so each runs once the
     // view's slot has returned: by then its frame must be drawn.
     const auto changed = [this] {
@@ -337,7 +322,7 @@ void tst_Session::memoryDoesNotGrowWithTheActions()
     failure = play(100);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    Footprint lows[3];
+    std::array<Footprint, 3> lows;
     for (Footprint& low : lows) {
         failure = playMeasuring(measuredActions, &low);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -350,8 +335,8 @@ void tst_Session::memoryDoesNotGrowWithTheActions()
                                .arg(kib(lows[0].resident), kib(lows[1].resident), kib(lows[2].resident))
                                .arg(seed);
     qInfo("%s", qPrintable(report));
-    QVERIFY2(heapRise <= 1024 * 1024, qPrintable(report));
-    QVERIFY2(residentRise <= 8 * 1024 * 1024, qPrintable(report));
+    QVERIFY2(heapRise <= heapRiseBound, qPrintable(report));
+    QVERIFY2(residentRise <= residentRiseBound, qPrintable(report));
 }
 
 QString tst_Session::play(int actions)
@@ -363,14 +348,14 @@ QString tst_Session::play(int actions)
 }
 
 // Plays the actions, taking the lowest footprint seen every ten of them.
-QString tst_Session::playMeasuring(int actions, Footprint* floor)
+QString tst_Session::playMeasuring(int actions, Footprint* low)
 {
     for (int done = 0; done < actions; done += 10) {
         if (QString failure = play(10); !failure.isEmpty())
             return failure;
         const Footprint now = footprint();
-        floor->resident = std::min(floor->resident, now.resident);
-        floor->heap = std::min(floor->heap, now.heap);
+        low->resident = std::min(low->resident, now.resident);
+        low->heap = std::min(low->heap, now.heap);
     }
     return {};
 }
@@ -413,7 +398,7 @@ QString tst_Session::act(const Action& action)
                       .arg(frames)
                       .arg(changes)
                       .arg(drawnLate ? ", not each before its change returned" : "");
-    else if (now % 10 == 0 || action.kind == Kind::AcceptColour)
+    else if (now % 10 == 0 || action.kind == Kind::AcceptColour) // 11 ms a check
         problem = pictureMismatch();
 
     if (problem.isEmpty())
@@ -438,7 +423,7 @@ Action tst_Session::nextAction()
             action.target = 1 + random.bounded(depth - 1);
         } else {
             action.kind = Kind::SliderKey;
-            action.key = downKeys[random.bounded(int(std::size(downKeys)))];
+            action.key = downKeys.at(random.bounded(int(downKeys.size())));
         }
         return action;
     }
@@ -465,7 +450,7 @@ Action tst_Session::anyAction()
 
     switch (action.kind) {
     case Kind::SliderKey:
-        action.key = keys[random.bounded(int(std::size(keys)))];
+        action.key = keys.at(random.bounded(int(keys.size())));
         break;
     case Kind::Drag:
         action.target = 1 + random.bounded(7);
@@ -627,92 +612,13 @@ Parameters tst_Session::viewHas() const
         ViewReader::colourOf(view)};
 }
 
-// Checks the last frame at points the geometry fixes, on the chain of upward
-// children: the level-L star there is centred at upChain(L - 1), at scale
-// 3^-(L - 1). Every star's subtree keeps within its own circumradius and
-// every star's children keep 0.19 of its size away from its centre, which
-// gives each probe its margin. Stars deeper than level 4 are a few pixels
-// wide, so the probes stop there; with shading on, the level-1 shade (the
-// base colour over the depth) tells every depth apart.
+// The last frame, pixel by pixel, against the figure worked out from its
+// geometry for what the panel shows.
 QString tst_Session::pictureMismatch() const
 {
     const Parameters p = panelShows();
-    const QImage image = lastFrame(view);
-    const QRgb black = qRgb(0, 0, 0);
-    const auto shade = [&](int level) {
-        if (!p.shading || level == 0)
-            return qRgb(p.colour.red(), p.colour.green(), p.colour.blue());
-        const auto part = [&](int c) { return int(std::lround(level * (c / 255.0) / p.depth * 255)); };
-        return qRgb(part(p.colour.red()), part(p.colour.green()), part(p.colour.blue()));
-    };
-    const auto scale = [](int level) { return std::pow(3.0, 1 - level); };
-    const auto centre = [](int level) { return QPointF(0, upChain(level - 1)); };
-    // The centroid of the star's upper right point, where its second child
-    // is centred.
-    const auto upperRightPoint
-        = [&](int level) { return centre(level) + QPointF(std::sqrt(3.0) / 2, 0.5) * d * scale(level); };
-    const auto lowerTip = [&](int level) { return centre(level) - QPointF(0, tip * scale(level)); };
-    const auto mismatch = [&](const char* what, int level, QPointF point, QRgb seen, QRgb want) {
-        return QStringLiteral("the picture: %1 of level %2 at (%3, %4) is %5, expected %6 for %7")
-            .arg(what)
-            .arg(level)
-            .arg(point.x())
-            .arg(point.y())
-            .arg(QColor(seen).name(), QColor(want).name(), p.toString());
-    };
-
-    for (QPointF outside : {QPointF(-0.8, 0.8), QPointF(0.8, -0.8)})
-        if (litNear(image, outside))
-            return mismatch("a point outside the figure", 0, outside, at(image, outside), black);
-
-    if (p.fill) {
-        // A star's turned triangle covers its centre last.
-        for (int level = 1; level <= std::min(p.depth - 1, 4); ++level)
-            if (!near(at(image, centre(level)), shade(level)))
-                return mismatch("the centre", level, centre(level), at(image, centre(level)), shade(level));
-        // The upper right point lies outside every shallower triangle: dark
-        // until its star's level is drawn, then that level's shade, then its
-        // child's. Level 4's child has children near a pixel from its centre.
-        for (int level = 1; level <= (p.depth <= 6 ? 4 : 3); ++level) {
-            const QRgb want = p.depth <= level ? black : shade(std::min(level + 1, p.depth - 1));
-            const QPointF point = upperRightPoint(level);
-            if (!near(at(image, point), want))
-                return mismatch("the upper right point", level, point, at(image, point), want);
-        }
-        // The up point of the deepest star on the chain is left to the
-        // level-0 triangle; from depth 6 on it is under a pixel high.
-        if (p.depth <= 5 && !near(at(image, centre(p.depth)), shade(0)))
-            return mismatch(
-                "the up point", p.depth - 1, centre(p.depth), at(image, centre(p.depth)), shade(0));
-        return {};
-    }
-
-    // Outlined, the centres stay dark.
-    for (int level = 1; level <= 3; ++level)
-        if (litNear(image, centre(level)))
-            return mismatch("the centre", level, centre(level), at(image, centre(level)), black);
-    // A star's lower tip is dark until its level is drawn, then lit in that
-    // level's shade. The chain of downward children closes in on the tip,
-    // under two pixels once level 5 is drawn: from depth 6 on only the
-    // light is checked.
-    for (int level = 1; level <= 4; ++level) {
-        const QPointF point = lowerTip(level);
-        const QRgb want = p.depth > level ? shade(level) : black;
-        const QPoint c = toPixel(point);
-        bool lit = false;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const QRgb pixel = image.pixel(c.x() + dx, c.y() + dy);
-                if (pixel == black)
-                    continue;
-                if (p.depth <= 5 && !near(pixel, want))
-                    return mismatch("the lower tip", level, point, pixel, want);
-                lit = true;
-            }
-        if (want != black && !lit)
-            return mismatch("the lower tip", level, point, black, want);
-    }
-    return {};
+    const QString faults = figure->faults(lastFrame(view), {p.depth, p.fill, p.shading, p.colour});
+    return faults.isEmpty() ? QString() : "the picture for " + p.toString() + ": " + faults;
 }
 
 QTEST_MAIN(tst_Session)
