@@ -1,0 +1,6 @@
+// framecounter.h: counts the frames drawn by the program and the reference
+// views, through the glClear each of their frames begins with.
+#pragma once
+
+// glClear calls made by code linked into this executable since it started.
+unsigned long framesDrawn();
