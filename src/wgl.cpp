@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWindow>
 
 #include <GL/gl.h>
 
@@ -77,6 +78,19 @@ void wGL::redrawNow()
     update();
     if (QWidget* top = window(); top && top->isVisible())
         QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
+}
+
+// The toolkit paints the view once when it first gets its size, before its
+// window is on screen, and again when the window is first exposed, which
+// repaints everything in it. Only the second frame can be seen: skipping the
+// first halves the start-up drawing. Once the window is exposed every paint
+// event draws.
+void wGL::paintEvent(QPaintEvent* event)
+{
+    const QWindow* handle = window()->windowHandle();
+    if (handle && !handle->isExposed())
+        return;
+    QOpenGLWidget::paintEvent(event);
 }
 
 void wGL::initializeGL()

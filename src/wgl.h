@@ -24,6 +24,7 @@ public slots:
 protected:
     void initializeGL() override;
     void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
 
     void paintStarOfDavid(unsigned int iteration);
 

@@ -64,6 +64,7 @@ private slots:
     void callsInARowAreNeverMerged();
     void theFrameIsOnScreenWhenTheSlotReturns();
     void parametersSetBeforeTheFirstPaintAreDrawn();
+    void showingTheWindowDrawsOneFrame();
     void aNewContextKeepsTheParameters();
 
 private:
@@ -345,6 +346,24 @@ void tst_View::parametersSetBeforeTheFirstPaintAreDrawn()
     const QImage image = fresh->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(at(image, {0, -d}), qRgb(0, 128, 0));
     QCOMPARE(at(image, {0, d}), qRgb(0, 255, 0));
+}
+
+// The toolkit asks for a paint when the view first gets its size, before the
+// window is on screen, and again when the window is exposed; only the frame
+// that can be seen is drawn.
+void tst_View::showingTheWindowDrawsOneFrame()
+{
+    QWidget other;
+    other.setFixedSize(1000, 800);
+    auto* fresh = new CountingView(&other);
+    fresh->setFixedSize(800, 800);
+    QSignalSpy swapped(fresh, &QOpenGLWidget::frameSwapped);
+
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTRY_VERIFY(swapped.count() > 0);
+    QTest::qWait(200);
+    QCOMPARE(fresh->paints, 1);
 }
 
 // Moving the view to another window gives it a new GL context; it must go
