@@ -3,7 +3,9 @@
 #include "wgl.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +21,8 @@ private slots:
     void windowIsFixedAt1000By800();
     void viewFillsTheLeftSquare();
     void opensOnAWhiteOutlineTriangle();
+    void aClickComposesOneFramePerButtonEvent_data();
+    void aClickComposesOneFramePerButtonEvent();
     void closingTheWindowEndsTheProgram();
 
 private:
@@ -63,6 +67,49 @@ void tst_MainWindow::opensOnAWhiteOutlineTriangle()
     QCOMPARE(image.pixel(400, 400), qRgb(0, 0, 0));
     QCOMPARE(image.pixel(10, 10), qRgb(0, 0, 0));
     QCOMPARE(image.pixel(790, 790), qRgb(0, 0, 0));
+}
+
+void tst_MainWindow::aClickComposesOneFramePerButtonEvent_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("withKeyboard");
+    QTest::newRow("fill, mouse") << "cbFill" << false;
+    QTest::newRow("colour by depth, mouse") << "cbChangeColor" << false;
+    QTest::newRow("fill, space bar") << "cbFill" << true;
+}
+
+// Every frame composes the whole window, view included. The press shows the
+// button down in one frame; the release shows the button's new state and the
+// view's new figure together in the next.
+void tst_MainWindow::aClickComposesOneFramePerButtonEvent()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, withKeyboard);
+    auto* view = window->findChild<wGL*>();
+    auto* checkBox = window->findChild<QCheckBox*>(box);
+    QVERIFY(view && checkBox);
+    QSignalSpy swapped(view, &QOpenGLWidget::frameSwapped);
+    // Start-up may still be putting its last frame on screen.
+    do {
+        swapped.clear();
+        QTest::qWait(200);
+    } while (!swapped.isEmpty());
+
+    if (withKeyboard)
+        QTest::keyPress(checkBox, Qt::Key_Space);
+    else
+        QTest::mousePress(checkBox, Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(swapped.count(), 1);
+
+    swapped.clear();
+    if (withKeyboard)
+        QTest::keyRelease(checkBox, Qt::Key_Space);
+    else
+        QTest::mouseRelease(checkBox, Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(swapped.count(), 1);
+    QVERIFY(checkBox->isChecked());
 }
 
 void tst_MainWindow::closingTheWindowEndsTheProgram()
