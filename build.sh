@@ -7,7 +7,7 @@
 #   ./build.sh test-sanitize
 #                       the same with AddressSanitizer, LeakSanitizer and
 #                       UndefinedBehaviorSanitizer (BUILD_DIR default: build-sanitize)
-#   ./build.sh bench    build and run the benchmark
+#   ./build.sh bench    build and run the benchmark, then plot its frame costs
 #   ./build.sh lint     build, then check the sources with clang-format and clang-tidy
 #
 # BUILD_DIR (default: build) and CMAKE_ARGS pass through to CMake.
@@ -53,7 +53,8 @@ test-sanitize)
 bench)
     scripts/install-deps.sh --bench
     configure_and_build -DHEXAGRAM_BENCH=ON
-    with_display "$build_dir/bench/hexagram-bench"
+    with_display "$build_dir/bench/hexagram-bench" "$build_dir/bench"
+    scripts/plot-bench.sh "$build_dir/bench/frames.csv" "$build_dir/bench/frame-cost.png"
     ;;
 lint)
     scripts/install-deps.sh --lint

@@ -16,7 +16,7 @@ namespace {
 // Long enough for any frame start-up still has to come, short enough to keep
 // many runs quick.
 constexpr int settleMs = 500;
-constexpr int giveUpMs = 20000;
+constexpr int giveUpMs = 120000;
 
 // The high-water mark of the resident set, as the kernel keeps it. (A parent's
 // wait4 would report at least its own peak: posix_spawn's child starts in the

@@ -15,7 +15,7 @@ for arg in "$@"; do
     # The install and package tests need the freedesktop validators and dpkg-dev,
     # the start-up test xcb's headers to find and close the program's window.
     --test) packages="$packages xvfb xauth desktop-file-utils appstream dpkg-dev libxcb1-dev" ;;
-    --bench) packages="$packages xvfb xauth libbenchmark-dev gnuplot-nox" ;;
+    --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;
     --lint) packages="$packages clang-format clang-tidy python3" ;;
     *)

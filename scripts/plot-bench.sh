@@ -1,0 +1,59 @@
+#!/bin/sh
+# Plots frame cost against depth, on a log scale, for the view and its
+# floors, from the frames.csv that hexagram-bench writes.
+#
+#   scripts/plot-bench.sh [frames.csv [frame-cost.png]]
+#
+# Needs gnuplot (Debian: gnuplot-nox; scripts/install-deps.sh --bench).
+set -eu
+
+csv="${1:-build/bench/frames.csv}"
+png="${2:-$(dirname "$csv")/frame-cost.png}"
+
+if ! command -v gnuplot >/dev/null 2>&1; then
+    echo "plot-bench.sh: gnuplot not found (apt-get install gnuplot-nox)" >&2
+    exit 1
+fi
+if [ ! -r "$csv" ]; then
+    echo "plot-bench.sh: cannot read $csv (run ./build.sh bench first)" >&2
+    exit 1
+fi
+
+# One series: subject, fill, shading off; columns depth and median ms.
+series() {
+    awk -F, -v s="$1" -v f="$2" 'NR > 1 && $1 == s && $3 == f && $4 == 0 { print $2, $6 }' "$csv"
+}
+
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+for subject in view clear bare array; do
+    for fill in 0 1; do
+        series "$subject" "$fill" >"$data/$subject-$fill"
+        if [ ! -s "$data/$subject-$fill" ]; then
+            echo "plot-bench.sh: no '$subject' rows in $csv" >&2
+            exit 1
+        fi
+    done
+done
+
+gnuplot <<GNUPLOT
+set terminal pngcairo size 1100,480 font "DejaVu Sans,10"
+set output "$png"
+set multiplot layout 1,2 title "hexagram: frame cost against depth (median of repeated frames, shading off)"
+set logscale y
+set xrange [0.8:7.2]
+set xtics 1
+set grid ytics mytics xtics
+set xlabel "depth"
+set ylabel "ms per frame, slot call to frame on screen"
+set key below
+do for [fill in "0 1"] {
+    set title (fill eq "0" ? "outline" : "filled")
+    plot "$data/view-".fill  using 1:2 with linespoints lw 2 pt 7 title "program's view", \
+         "$data/bare-".fill  using 1:2 with linespoints lw 1 pt 5 dt 2 title "(b) same GL calls, bare QOpenGLWidget", \
+         "$data/clear-".fill using 1:2 with linespoints lw 1 pt 9 dt 3 title "(a) empty frame, same window", \
+         "$data/array-".fill using 1:2 with linespoints lw 1 pt 13 dt 4 title "(c) one vertex array (reference)"
+}
+unset multiplot
+GNUPLOT
+echo "wrote $png"
