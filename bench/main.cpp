@@ -133,8 +133,8 @@ Case measureCase(std::vector<Subject>& subjects, const Figure& figure, bool quic
 {
     Case result;
     result.figure = figure;
-    constexpr int rounds = 3;
-    constexpr double budgetMs = 300;
+    constexpr int rounds = 5;
+    constexpr double budgetMs = 400;
     int perRound = 0;
     std::vector<double> samples[SubjectCount];
 
@@ -272,7 +272,7 @@ struct ActionResult
     Summary frameCost;
     Summary ratio;
     int actions = 0;
-    int oneFrame = 0; // actions that drew exactly one frame and composed one
+    int oneFrame = 0; // actions that drew exactly one frame
     int minDrawn = 1 << 30, maxDrawn = 0, minComposed = 1 << 30, maxComposed = 0;
     int missed = 0; // actions the control did not take
 };
@@ -317,7 +317,7 @@ ActionResult measureActions(
             ++result.missed;
             continue;
         }
-        result.oneFrame += drawn == 1 && composed == 1;
+        result.oneFrame += drawn == 1;
         result.minDrawn = std::min(result.minDrawn, drawn);
         result.maxDrawn = std::max(result.maxDrawn, drawn);
         result.minComposed = std::min(result.minComposed, composed);
@@ -332,30 +332,35 @@ ActionResult measureActions(
     return result;
 }
 
+// The overhead is the ratio of the medians; the median of each action's own
+// ratio to the frame that followed it is shown beside it.
 void printAction(const char* what, int depth, const ActionResult& r)
 {
-    std::printf("%-34s %5d | %8.3f [%.3f-%.3f] | %8.3f [%.3f-%.3f] | %+7.1f%% | %3d/%-3d | %d-%d | %d-%d%s\n",
+    std::printf("%-30s %5d | %8.3f [%.3f-%.3f] | %8.3f [%.3f-%.3f] | %+6.1f%% (%+6.1f%%) | %3d/%-3d | %d-%d "
+                "| %d-%d%s\n",
         what, depth, r.latency.median, r.latency.p25, r.latency.p75, r.frameCost.median, r.frameCost.p25,
-        r.frameCost.p75, 100 * (r.ratio.median - 1), r.oneFrame, r.actions, r.minDrawn, r.maxDrawn,
-        r.minComposed, r.maxComposed, r.missed ? "  (some actions missed)" : "");
+        r.frameCost.p75, 100 * (r.latency.median / r.frameCost.median - 1), 100 * (r.ratio.median - 1),
+        r.oneFrame, r.actions, r.minDrawn, r.maxDrawn, r.minComposed, r.maxComposed,
+        r.missed ? "  (some actions missed)" : "");
 }
 
 void measureLatency(QWidget* mainWindow, wGL* view, FrameMeter* meter, bool quick)
 {
     auto* cbFill = mainWindow->findChild<QCheckBox*>("cbFill");
+    auto* cbChangeColor = mainWindow->findChild<QCheckBox*>("cbChangeColor");
     auto* slider = mainWindow->findChild<QSlider*>("slider1");
-    if (!cbFill || !slider || !mainWindow->findChild<QCheckBox*>("cbChangeColor"))
+    if (!cbFill || !cbChangeColor || !slider)
         fail("the panel's controls are missing");
     showOnly(mainWindow);
 
-    std::printf("\nAction latency: input event posted to the window (for a click: the release, %s) -> frame "
-                "on screen, against the slot call alone. Frames drawn and composed are counted over the "
-                "whole action.\n",
-        "the press 80 ms before");
-    std::printf("%-34s %5s | %-26s | %-26s | %8s | %7s | %s | %s\n", "action", "depth", "latency ms [IQR]",
-        "frame alone ms [IQR]", "overhead", "1 frame", "drawn", "composed");
+    std::printf(
+        "\nAction latency: input event posted to the window -> the action's frame on screen, against "
+        "the slot call alone for the same picture. A click is timed from its release; its press, 80 ms "
+        "before, shows the button down in a frame of its own. Frames drawn and composed are counted "
+        "over the whole action.\n");
+    std::printf("%-30s %5s | %-26s | %-26s | %-18s | %7s | %s | %s\n", "action", "depth", "latency ms [IQR]",
+        "frame alone ms [IQR]", "overhead (paired)", "1 frame", "drawn", "composed");
 
-    auto* cbChangeColor = mainWindow->findChild<QCheckBox*>("cbChangeColor");
     for (int depth : {1, 7}) {
         // The frame cost runs drove the view directly; bring the panel and
         // the view to the same state again.
@@ -369,12 +374,12 @@ void measureLatency(QWidget* mainWindow, wGL* view, FrameMeter* meter, bool quic
         view->setMaxDepth(static_cast<unsigned char>(depth));
         runEventLoop(100);
 
-        const int count = depth == 7 ? (quick ? 6 : 16) : (quick ? 10 : 40);
+        const int count = depth == 7 ? (quick ? 6 : 24) : (quick ? 10 : 40);
         const Action click {[&] { postMouse(cbFill, QEvent::MouseButtonPress); },
             [&] { postMouse(cbFill, QEvent::MouseButtonRelease); }, [&] { return int(cbFill->isChecked()); }};
         const ActionResult clicks
             = measureActions(meter, count, click, [&] { view->setFill(cbFill->isChecked()); });
-        printAction("click on the fill check box", depth, clicks);
+        printAction("click on the fill box", depth, clicks);
     }
 
     // The slider takes keys when it has the focus; Up and Down step the depth.
@@ -383,14 +388,14 @@ void measureLatency(QWidget* mainWindow, wGL* view, FrameMeter* meter, bool quic
         slider->setValue(low);
         view->setMaxDepth(static_cast<unsigned char>(low));
         runEventLoop(100);
-        const int count = low == 6 ? (quick ? 6 : 16) : (quick ? 10 : 40);
+        const int count = low == 6 ? (quick ? 6 : 24) : (quick ? 10 : 40);
         const Action key {nullptr,
             [&] { postKey(mainWindow, slider->value() == low ? Qt::Key_Up : Qt::Key_Down); },
             [&] { return slider->value(); }};
         const ActionResult keys = measureActions(
             meter, count, key, [&] { view->setMaxDepth(static_cast<unsigned char>(slider->value())); });
         char what[64];
-        std::snprintf(what, sizeof what, "Up/Down on the slider, %d<->%d", low, low + 1);
+        std::snprintf(what, sizeof what, "slider Up/Down, %d<->%d", low, low + 1);
         printAction(what, low + 1, keys);
     }
 }
