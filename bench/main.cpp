@@ -1,10 +1,10 @@
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
-//   hexagram-bench [--quick] [output-directory]
+//   hexagram-bench [--quick] [--only frames|latency|startup] [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
 // the current one) for scripts/plot-bench.sh. --quick measures fewer cases,
-// for trying the benchmark itself.
+// for trying the benchmark itself; --only runs one part.
 #include "arrayview.h"
 #include "bareview.h"
 #include "clearview.h"
@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -42,7 +43,10 @@ namespace {
 struct Options
 {
     bool quick = false;
+    std::string only;
     std::string outputDir = ".";
+
+    bool runs(const char* part) const { return only.empty() || only == part; }
 };
 
 // One thing whose frames are timed: the program's view or a floor.
@@ -82,6 +86,8 @@ bool parseOptions(int argc, char* argv[], Options* options)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             options->quick = true;
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            options->only = argv[++i];
         else if (argv[i][0] == '-' || haveDir)
             return false;
         else {
@@ -89,7 +95,7 @@ bool parseOptions(int argc, char* argv[], Options* options)
             haveDir = true;
         }
     }
-    return true;
+    return options->runs("frames") || options->runs("latency") || options->runs("startup");
 }
 
 // Shows one subject's window and hides the one shown before, so that no
@@ -133,7 +139,8 @@ Case measureCase(std::vector<Subject>& subjects, const Figure& figure, bool quic
 {
     Case result;
     result.figure = figure;
-    constexpr int rounds = 5;
+    // Deep frames are few per round: more rounds keep them interleaved.
+    const int rounds = figure.depth >= 6 ? 10 : 5;
     constexpr double budgetMs = 400;
     int perRound = 0;
     std::vector<double> samples[SubjectCount];
@@ -146,7 +153,7 @@ Case measureCase(std::vector<Subject>& subjects, const Figure& figure, bool quic
             const FrameTiming warmUp = subject.meter->time([&] { subject.frame(figure); });
             if (perRound == 0) {
                 const double estimate = std::max(warmUp.ms, 0.1);
-                perRound = std::clamp(static_cast<int>(budgetMs / rounds / estimate), 4, quick ? 15 : 60);
+                perRound = std::clamp(static_cast<int>(budgetMs / rounds / estimate), 3, quick ? 15 : 60);
             }
             for (int i = 0; i < perRound; ++i) {
                 const FrameTiming timing = subject.meter->time([&] { subject.frame(figure); });
@@ -477,51 +484,8 @@ void measureStartup(bool quick)
         program.firstFrame.median / least.firstFrame.median, program.rss.median / least.rss.median);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+void measureFrames(std::vector<Subject>& subjects, const Options& options)
 {
-    QApplication app(argc, argv);
-    Options options;
-    if (!parseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: hexagram-bench [--quick] [output-directory]\n");
-        return 2;
-    }
-
-    std::unique_ptr<QWidget> mainWindow(createMainWindow());
-    auto* view = mainWindow->findChild<wGL*>();
-    ClearView* clearView = nullptr;
-    std::unique_ptr<QWidget> clearWindow(createClearWindow(&clearView));
-    auto bare = std::make_unique<BareView>();
-    auto array = std::make_unique<ArrayView>();
-
-    std::vector<Subject> subjects(SubjectCount);
-    subjects[View] = {"view", mainWindow.get(), view,
-        [view](const Figure& f) {
-            view->setFill(f.fill);
-            view->setColoredDepth(f.shaded);
-            view->setMaxDepth(static_cast<unsigned char>(f.depth));
-        },
-        [view](const Figure& f) { view->setMaxDepth(static_cast<unsigned char>(f.depth)); }, nullptr};
-    subjects[Clear] = {"clear", clearWindow.get(), clearView, [](const Figure&) {},
-        [clearView](const Figure& f) { clearView->setMaxDepth(static_cast<unsigned char>(f.depth)); },
-        nullptr};
-    subjects[Bare] = {"bare", bare.get(), bare.get(), [](const Figure&) {},
-        [b = bare.get()](const Figure& f) { b->setFigure(f); }, nullptr};
-    subjects[Array]
-        = {"array", array.get(), array.get(), [a = array.get()](const Figure& f) { a->setFigure(f); },
-            [a = array.get()](const Figure&) { a->redrawNow(); }, nullptr};
-    for (Subject& subject : subjects)
-        subject.meter = new FrameMeter(subject.gl);
-
-    showOnly(mainWindow.get());
-    if (!view->context() || !view->context()->isValid())
-        fail("the view has no OpenGL context");
-    view->makeCurrent();
-    const std::string gl = glDescription();
-    view->doneCurrent();
-    std::printf(
-        "hexagram-bench%s\n%s%s", options.quick ? " --quick" : "", machineDescription().c_str(), gl.c_str());
     std::printf("\nFrame cost: slot call -> frame swapped to the screen. (a) empty frame in the program's "
                 "view and window; (b) the same GL calls from a bare QOpenGLWidget window; (c) the same "
                 "triangles in one vertex array (reference). odd = calls that did not draw and compose "
@@ -557,12 +521,69 @@ int main(int argc, char* argv[])
     if (!QDir().mkpath(QString::fromStdString(options.outputDir)))
         fail("cannot create " + options.outputDir);
     writeCsv(options.outputDir + "/frames.csv", cases);
+    std::printf("wrote %s/frames.csv\n", options.outputDir.c_str());
+}
 
-    measureLatency(mainWindow.get(), view, subjects[View].meter, options.quick);
-    std::fflush(stdout);
+} // namespace
 
-    mainWindow->hide();
-    measureStartup(options.quick);
-    std::printf("\nwrote %s/frames.csv\n", options.outputDir.c_str());
+int main(int argc, char* argv[])
+{
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        std::fprintf(
+            stderr, "usage: hexagram-bench [--quick] [--only frames|latency|startup] [output-directory]\n");
+        return 2;
+    }
+    // The toolkit would abort without a display; say what to do instead.
+    if (!std::getenv("DISPLAY"))
+        fail("needs an X display; ./build.sh bench runs it under xvfb-run when there is none");
+    QApplication app(argc, argv);
+
+    std::unique_ptr<QWidget> mainWindow(createMainWindow());
+    auto* view = mainWindow->findChild<wGL*>();
+    ClearView* clearView = nullptr;
+    std::unique_ptr<QWidget> clearWindow(createClearWindow(&clearView));
+    auto bare = std::make_unique<BareView>();
+    auto array = std::make_unique<ArrayView>();
+
+    std::vector<Subject> subjects(SubjectCount);
+    subjects[View] = {"view", mainWindow.get(), view,
+        [view](const Figure& f) {
+            view->setFill(f.fill);
+            view->setColoredDepth(f.shaded);
+            view->setMaxDepth(static_cast<unsigned char>(f.depth));
+        },
+        [view](const Figure& f) { view->setMaxDepth(static_cast<unsigned char>(f.depth)); }, nullptr};
+    subjects[Clear] = {"clear", clearWindow.get(), clearView, [](const Figure&) {},
+        [clearView](const Figure& f) { clearView->setMaxDepth(static_cast<unsigned char>(f.depth)); },
+        nullptr};
+    subjects[Bare] = {"bare", bare.get(), bare.get(), [](const Figure&) {},
+        [b = bare.get()](const Figure& f) { b->setFigure(f); }, nullptr};
+    subjects[Array]
+        = {"array", array.get(), array.get(), [a = array.get()](const Figure& f) { a->setFigure(f); },
+            [a = array.get()](const Figure&) { a->redrawNow(); }, nullptr};
+    for (Subject& subject : subjects)
+        subject.meter = new FrameMeter(subject.gl);
+
+    showOnly(mainWindow.get());
+    if (!view->context() || !view->context()->isValid())
+        fail("the view has no OpenGL context");
+    view->makeCurrent();
+    const std::string gl = glDescription();
+    view->doneCurrent();
+    std::string command = "hexagram-bench";
+    for (int i = 1; i < argc; ++i)
+        command += std::string(" ") + argv[i];
+    std::printf("%s\n%s%s", command.c_str(), machineDescription().c_str(), gl.c_str());
+    if (options.runs("frames"))
+        measureFrames(subjects, options);
+    if (options.runs("latency")) {
+        measureLatency(mainWindow.get(), view, subjects[View].meter, options.quick);
+        std::fflush(stdout);
+    }
+    if (options.runs("startup")) {
+        mainWindow->hide();
+        measureStartup(options.quick);
+    }
     return 0;
 }
