@@ -8,9 +8,18 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <ctime>
+
 namespace {
 
 constexpr int frameTimeoutMs = 10000;
+
+qint64 processCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 } // namespace
 
@@ -26,8 +35,10 @@ FrameMeter::FrameMeter(QOpenGLWidget* view)
 // screen: a button's own repaint may be composed and swapped before it.
 void FrameMeter::frameSwapped()
 {
-    if (swappedAt < 0 && framesDrawn() > drawnBefore)
+    if (swappedAt < 0 && framesDrawn() > drawnBefore) {
         swappedAt = clock.nsecsElapsed();
+        cpuAtSwap = processCpuNs();
+    }
     ++composed;
 }
 
@@ -38,11 +49,12 @@ void FrameMeter::begin()
     drawnBefore = framesDrawn();
 }
 
-FrameTiming FrameMeter::end(qint64 startedAt) const
+FrameTiming FrameMeter::end(qint64 startedAt, qint64 cpuStartedAt) const
 {
     FrameTiming timing;
     timing.swapped = swappedAt >= 0;
     timing.ms = timing.swapped ? static_cast<double>(swappedAt - startedAt) / 1e6 : 0;
+    timing.cpuMs = timing.swapped ? static_cast<double>(cpuAtSwap - cpuStartedAt) / 1e6 : 0;
     timing.drawn = framesDrawn() - drawnBefore;
     timing.composed = composed;
     return timing;
@@ -51,6 +63,7 @@ FrameTiming FrameMeter::end(qint64 startedAt) const
 FrameTiming FrameMeter::time(const std::function<void()>& request)
 {
     begin();
+    const qint64 cpuStartedAt = processCpuNs();
     const qint64 startedAt = clock.nsecsElapsed();
     request();
     if (swappedAt < 0) {
@@ -63,14 +76,14 @@ FrameTiming FrameMeter::time(const std::function<void()>& request)
         loop.exec();
         disconnect(done);
     }
-    return end(startedAt);
+    return end(startedAt, cpuStartedAt);
 }
 
 FrameTiming FrameMeter::idle(int ms)
 {
     begin();
     runEventLoop(ms);
-    FrameTiming timing = end(clock.nsecsElapsed());
+    FrameTiming timing = end(clock.nsecsElapsed(), processCpuNs());
     timing.ms = ms;
     return timing;
 }

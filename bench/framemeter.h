@@ -12,6 +12,9 @@ class QOpenGLWidget;
 struct FrameTiming
 {
     double ms = 0;
+    // CPU time of the whole process, llvmpipe's threads included, over the
+    // same span: the work done, less sensitive than ms to other load.
+    double cpuMs = 0;
     // Frames drawn by our code (program or floor) and frames the window
     // composed and swapped, between the request and the end of the timing.
     unsigned long drawn = 0;
@@ -36,11 +39,12 @@ public:
 private:
     void frameSwapped();
     void begin();
-    FrameTiming end(qint64 startedAt) const;
+    FrameTiming end(qint64 startedAt, qint64 cpuStartedAt) const;
 
     QOpenGLWidget* view;
     QElapsedTimer clock;
     qint64 swappedAt = -1;
+    qint64 cpuAtSwap = 0;
     int composed = 0;
     unsigned long drawnBefore = 0;
 };

@@ -68,6 +68,7 @@ struct Case
 {
     Figure figure;
     Summary cost[SubjectCount];
+    Summary cpu[SubjectCount];
     // Calls that did not draw and compose exactly one frame.
     int oddFrames[SubjectCount] = {};
     long bareDiffers = 0;
@@ -144,6 +145,7 @@ Case measureCase(std::vector<Subject>& subjects, const Figure& figure, bool quic
     constexpr double budgetMs = 400;
     int perRound = 0;
     std::vector<double> samples[SubjectCount];
+    std::vector<double> cpuSamples[SubjectCount];
 
     for (int round = 0; round < rounds; ++round) {
         for (int s = 0; s < SubjectCount; ++s) {
@@ -160,11 +162,14 @@ Case measureCase(std::vector<Subject>& subjects, const Figure& figure, bool quic
                 if (!timing.swapped || timing.drawn != 1 || timing.composed != 1)
                     ++result.oddFrames[s];
                 samples[s].push_back(timing.ms);
+                cpuSamples[s].push_back(timing.cpuMs);
             }
         }
     }
-    for (int s = 0; s < SubjectCount; ++s)
+    for (int s = 0; s < SubjectCount; ++s) {
         result.cost[s] = summarize(samples[s]);
+        result.cpu[s] = summarize(cpuSamples[s]);
+    }
 
     // The floors must draw what the program draws: grabbing renders each
     // view's frame once more, off the clock.
@@ -202,13 +207,13 @@ void writeCsv(const std::string& path, const std::vector<Case>& cases)
 {
     static const char* const names[SubjectCount] = {"view", "clear", "bare", "array"};
     std::ofstream out(path);
-    out << "subject,depth,fill,shaded,triangles,median_ms,p25_ms,p75_ms,frames\n";
+    out << "subject,depth,fill,shaded,triangles,median_ms,p25_ms,p75_ms,frames,cpu_median_ms\n";
     for (const Case& c : cases) {
         for (int s = 0; s < SubjectCount; ++s) {
             const Summary& cost = c.cost[s];
             out << names[s] << ',' << c.figure.depth << ',' << c.figure.fill << ',' << c.figure.shaded << ','
                 << trianglesAt(c.figure.depth) << ',' << cost.median << ',' << cost.p25 << ',' << cost.p75
-                << ',' << cost.n << '\n';
+                << ',' << cost.n << ',' << c.cpu[s].median << '\n';
         }
     }
     if (!out)
@@ -222,6 +227,19 @@ const Case* findCase(const std::vector<Case>& cases, int depth, bool fill, bool 
             return &c;
     }
     return nullptr;
+}
+
+void printCpu(const std::vector<Case>& cases)
+{
+    std::printf("\nCPU time per frame, all threads of the process, median ms (the same frames as above)\n");
+    std::printf("%5s %4s %5s | %8s %8s %8s %8s | %6s %6s\n", "depth", "fill", "shade", "view", "(a)", "(b)",
+        "(c)", "/(a)", "/(b)");
+    for (const Case& c : cases) {
+        std::printf("%5d %4s %5s | %8.3f %8.3f %8.3f %8.3f | %6.2f %6.2f\n", c.figure.depth,
+            onOff(c.figure.fill), onOff(c.figure.shaded), c.cpu[View].median, c.cpu[Clear].median,
+            c.cpu[Bare].median, c.cpu[Array].median, c.cpu[View].median / c.cpu[Clear].median,
+            c.cpu[View].median / c.cpu[Bare].median);
+    }
 }
 
 void printGrowth(const std::vector<Case>& cases)
@@ -517,6 +535,7 @@ void measureFrames(std::vector<Subject>& subjects, const Options& options)
                 c.cost[View].median / c.cost[Bare].median);
     }
     std::printf("\n");
+    printCpu(cases);
     printGrowth(cases);
     if (!QDir().mkpath(QString::fromStdString(options.outputDir)))
         fail("cannot create " + options.outputDir);
