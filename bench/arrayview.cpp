@@ -75,7 +75,7 @@ void ArrayView::addTriangle(const Frame& frame)
     for (const auto& vertex : star::triangle) {
         vertices.push_back(static_cast<float>(frame.a * vertex[0] + frame.b * vertex[1] + frame.x));
         vertices.push_back(static_cast<float>(frame.c * vertex[0] + frame.d * vertex[1] + frame.y));
-        colors.insert(colors.end(), shade, shade + 3);
+        colors.insert(colors.end(), shade.begin(), shade.end());
     }
 }
 

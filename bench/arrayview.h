@@ -4,6 +4,7 @@
 
 #include "referenceview.h"
 
+#include <array>
 #include <vector>
 
 // Shows what the triangles themselves cost the renderer when the per-call
@@ -27,5 +28,5 @@ private:
 
     std::vector<float> vertices;
     std::vector<float> colors;
-    float shade[3] = {1, 1, 1};
+    std::array<float, 3> shade = {1, 1, 1};
 };

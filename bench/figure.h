@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <array>
+
 struct Figure
 {
     int depth = 1;
@@ -23,7 +25,8 @@ constexpr double height = 0.8660254037844386;
 constexpr double childOffset = 4 * height / 9;
 constexpr double childScale = 1.0 / 3.0;
 // The six children in drawing order, clockwise angles in degrees.
-constexpr double childAngles[] = {0, 60, -60, 180, 120, -120};
+constexpr std::array<double, 6> childAngles = {0, 60, -60, 180, 120, -120};
 // The unit triangle: apex, lower left, lower right.
-constexpr float triangle[3][2] = {{0.0f, 0.57735026f}, {-0.5f, -0.28867513f}, {0.5f, -0.28867513f}};
+constexpr std::array<std::array<float, 2>, 3> triangle
+    = {{{0.0f, 0.57735026f}, {-0.5f, -0.28867513f}, {0.5f, -0.28867513f}}};
 } // namespace star

@@ -35,5 +35,5 @@ int main(int argc, char* argv[])
     view->setFixedSize(800, 800);
     StartupWatch watch(view);
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

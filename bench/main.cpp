@@ -28,6 +28,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,13 +65,15 @@ struct Subject
 
 enum SubjectIndex { View, Clear, Bare, Array, SubjectCount };
 
+template <typename T> using PerSubject = std::array<T, SubjectCount>;
+
 struct Case
 {
     Figure figure;
-    Summary cost[SubjectCount];
-    Summary cpu[SubjectCount];
+    PerSubject<Summary> cost;
+    PerSubject<Summary> cpu;
     // Calls that did not draw and compose exactly one frame.
-    int oddFrames[SubjectCount] = {};
+    PerSubject<int> oddFrames = {};
     long bareDiffers = 0;
     long arrayDiffers = 0;
 };
@@ -81,7 +84,7 @@ struct Case
     std::exit(1);
 }
 
-bool parseOptions(int argc, char* argv[], Options* options)
+bool parseOptions(int argc, char** argv, Options* options)
 {
     bool haveDir = false;
     for (int i = 1; i < argc; ++i) {
@@ -144,8 +147,8 @@ Case measureCase(std::vector<Subject>& subjects, const Figure& figure, bool quic
     const int rounds = figure.depth >= 6 ? 10 : 5;
     constexpr double budgetMs = 400;
     int perRound = 0;
-    std::vector<double> samples[SubjectCount];
-    std::vector<double> cpuSamples[SubjectCount];
+    PerSubject<std::vector<double>> samples;
+    PerSubject<std::vector<double>> cpuSamples;
 
     for (int round = 0; round < rounds; ++round) {
         for (int s = 0; s < SubjectCount; ++s) {
@@ -190,22 +193,22 @@ void printCase(const Case& c)
 {
     const Summary& view = c.cost[View];
     const long triangles = trianglesAt(c.figure.depth);
-    char spread[64];
-    std::snprintf(spread, sizeof spread, "%7.3f [%.3f-%.3f]", view.median, view.p25, view.p75);
+    std::array<char, 64> spread {};
+    std::snprintf(spread.data(), spread.size(), "%7.3f [%.3f-%.3f]", view.median, view.p25, view.p75);
     int odd = 0;
     for (int count : c.oddFrames)
         odd += count;
     std::printf("%5d %4s %5s %6ld | %-22s %10.3g | %7.3f %7.3f %7.3f | %6.2f %6.2f %6.2f | %5d | %s %s\n",
-        c.figure.depth, onOff(c.figure.fill), onOff(c.figure.shaded), triangles, spread,
-        triangles / (view.median / 1000), c.cost[Clear].median, c.cost[Bare].median, c.cost[Array].median,
-        view.median / c.cost[Clear].median, view.median / c.cost[Bare].median,
+        c.figure.depth, onOff(c.figure.fill), onOff(c.figure.shaded), triangles, spread.data(),
+        static_cast<double>(triangles) / (view.median / 1000), c.cost[Clear].median, c.cost[Bare].median,
+        c.cost[Array].median, view.median / c.cost[Clear].median, view.median / c.cost[Bare].median,
         view.median / c.cost[Array].median, odd, c.bareDiffers == 0 ? "same" : "DIFFERS",
         c.arrayDiffers == 0 ? "same" : (std::to_string(c.arrayDiffers) + " px").c_str());
 }
 
 void writeCsv(const std::string& path, const std::vector<Case>& cases)
 {
-    static const char* const names[SubjectCount] = {"view", "clear", "bare", "array"};
+    static const PerSubject<const char*> names = {"view", "clear", "bare", "array"};
     std::ofstream out(path);
     out << "subject,depth,fill,shaded,triangles,median_ms,p25_ms,p75_ms,frames,cpu_median_ms\n";
     for (const Case& c : cases) {
@@ -258,12 +261,12 @@ void printGrowth(const std::vector<Case>& cases)
                 continue;
             }
             const double ms = c->cost[View].median;
-            const double perTriangle = 1000 * ms / triangles;
+            const double perTriangle = 1000 * ms / static_cast<double>(triangles);
             if (depth == 1)
                 std::printf(" %11.3f %11.3f %11s |", ms, perTriangle, "-");
             else
                 std::printf(" %11.3f %11.3f %11.3f |", ms, perTriangle,
-                    1000 * (ms - first->cost[View].median) / (triangles - 1));
+                    1000 * (ms - first->cost[View].median) / static_cast<double>(triangles - 1));
         }
         std::printf("\n");
     }
@@ -419,9 +422,8 @@ void measureLatency(QWidget* mainWindow, wGL* view, FrameMeter* meter, bool quic
             [&] { return slider->value(); }};
         const ActionResult keys = measureActions(
             meter, count, key, [&] { view->setMaxDepth(static_cast<unsigned char>(slider->value())); });
-        char what[64];
-        std::snprintf(what, sizeof what, "slider Up/Down, %d<->%d", low, low + 1);
-        printAction(what, low + 1, keys);
+        const std::string what = "slider Up/Down, " + std::to_string(low) + "<->" + std::to_string(low + 1);
+        printAction(what.c_str(), low + 1, keys);
     }
 }
 

@@ -28,7 +28,7 @@ void ReferenceView::redrawNow()
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
-void ReferenceView::beginFrame()
+void ReferenceView::beginFrame() const
 {
     glClearColor(0, 0, 0, 1);
     glPolygonMode(GL_FRONT_AND_BACK, figure.fill ? GL_FILL : GL_LINE);

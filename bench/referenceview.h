@@ -22,7 +22,7 @@ protected:
     // Called when the parameters change, before the frame they ask for.
     virtual void prepare() { }
     // The GL state every frame of the figure starts from.
-    void beginFrame();
+    void beginFrame() const;
 
     Figure figure;
 };

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,8 +15,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -30,8 +29,8 @@ struct Child
 Child spawn(const std::string& path, std::string* error)
 {
     Child child;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
+    std::array<int, 2> pipeEnds {};
+    if (pipe(pipeEnds.data()) != 0) {
         *error = std::strerror(errno);
         return child;
     }
@@ -43,8 +42,8 @@ Child spawn(const std::string& path, std::string* error)
     // The toolkit's start-up chatter would drown the table; a failed run is
     // reported, and running the probe by hand shows why.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    const int failed = posix_spawn(&child.pid, path.c_str(), &actions, nullptr, argv, environ);
+    std::array<char*, 2> argv = {const_cast<char*>(path.c_str()), nullptr};
+    const int failed = posix_spawn(&child.pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (failed != 0) {

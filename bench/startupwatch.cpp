@@ -34,7 +34,6 @@ long peakRssKiB()
 } // namespace
 
 StartupWatch::StartupWatch(QOpenGLWidget* view)
-    : QObject(view)
 {
     view->installEventFilter(this);
     connect(view, &QOpenGLWidget::frameSwapped, this, &StartupWatch::frameSwapped);
@@ -59,7 +58,7 @@ void StartupWatch::frameSwapped()
     timer.start(settleMs);
 }
 
-void StartupWatch::settled()
+void StartupWatch::settled() const
 {
     if (composed == 0) {
         std::fputs("no frame reached the screen\n", stderr);

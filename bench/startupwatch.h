@@ -26,7 +26,7 @@ protected:
 
 private:
     void frameSwapped();
-    void settled();
+    void settled() const;
 
     QTimer timer;
     int composed = 0;
