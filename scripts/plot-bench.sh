@@ -19,9 +19,10 @@ if [ ! -r "$csv" ]; then
     exit 1
 fi
 
-# One series: subject, fill, shading off; columns depth and median ms.
+# One series: subject, fill, shading off; columns depth, median ms and median
+# CPU ms.
 series() {
-    awk -F, -v s="$1" -v f="$2" 'NR > 1 && $1 == s && $3 == f && $4 == 0 { print $2, $6 }' "$csv"
+    awk -F, -v s="$1" -v f="$2" 'NR > 1 && $1 == s && $3 == f && $4 == 0 { print $2, $6, $10 }' "$csv"
 }
 
 data="$(mktemp -d)"
@@ -37,22 +38,29 @@ for subject in view clear bare array; do
 done
 
 gnuplot <<GNUPLOT
-set terminal pngcairo size 1100,480 font "DejaVu Sans,10"
+set terminal pngcairo size 1100,900 font "DejaVu Sans,10"
 set output "$png"
-set multiplot layout 1,2 title "hexagram: frame cost against depth (median of repeated frames, shading off)"
+set multiplot layout 2,2 title "hexagram: frame cost against depth (medians of repeated frames, shading off)"
 set logscale y
 set xrange [0.8:7.2]
 set xtics 1
+set ytics (1, 2, 5, 10, 20, 50, 100, 200, 500)
 set grid ytics mytics xtics
 set xlabel "depth"
-set ylabel "ms per frame, slot call to frame on screen"
-set key below
-do for [fill in "0 1"] {
-    set title (fill eq "0" ? "outline" : "filled")
-    plot "$data/view-".fill  using 1:2 with linespoints lw 2 pt 7 title "program's view", \
-         "$data/bare-".fill  using 1:2 with linespoints lw 1 pt 5 dt 2 title "(b) same GL calls, bare QOpenGLWidget", \
-         "$data/clear-".fill using 1:2 with linespoints lw 1 pt 9 dt 3 title "(a) empty frame, same window", \
-         "$data/array-".fill using 1:2 with linespoints lw 1 pt 13 dt 4 title "(c) one vertex array (reference)"
+set key top left
+# Fit each panel to its data, with room above it for the key.
+set autoscale yfix
+set offsets 0, 0, graph 0.45, graph 0.05
+do for [column in "2 3"] {
+    do for [fill in "0 1"] {
+        set title (fill eq "0" ? "outline" : "filled") . (column eq "2" ? ": wall time" : ": CPU time, all threads")
+        set ylabel (column eq "2" ? "ms, slot call to frame on screen" : "CPU ms per frame")
+        c = column + 0
+        plot "$data/view-".fill  using 1:c with linespoints lw 2 pt 7 title "program's view", \
+             "$data/bare-".fill  using 1:c with linespoints lw 1 pt 5 dt 2 title "(b) same GL calls, bare QOpenGLWidget", \
+             "$data/clear-".fill using 1:c with linespoints lw 1 pt 9 dt 3 title "(a) empty frame, same window", \
+             "$data/array-".fill using 1:c with linespoints lw 1 pt 13 dt 4 title "(c) one vertex array (reference)"
+    }
 }
 unset multiplot
 GNUPLOT
