@@ -310,6 +310,8 @@ struct ActionResult
 // of the control, whose change shows that the action was taken.
 struct Action
 {
+    // Brings the control back to where each action starts, off the count.
+    std::function<void()> reset;
     std::function<void()> begin;
     std::function<void()> complete;
     std::function<int()> state;
@@ -326,6 +328,10 @@ ActionResult measureActions(
     ActionResult result;
     std::vector<double> latency, cost, ratio;
     for (int i = 0; i < count; ++i) {
+        if (act.reset) {
+            act.reset();
+            meter->idle(settleMs);
+        }
         const int before = act.state();
         FrameTiming held;
         if (act.begin) {
@@ -360,14 +366,15 @@ ActionResult measureActions(
     return result;
 }
 
-// The overhead is the ratio of the medians; the median of each action's own
-// ratio to the frame that followed it is shown beside it.
+// The overhead is the median of each action's own ratio to the slot call
+// that drew the same picture right after it: pairs taken a moment apart see
+// the same load. The ratio of the two medians is shown beside it.
 void printAction(const char* what, int depth, const ActionResult& r)
 {
     std::printf("%-30s %5d | %8.3f [%.3f-%.3f] | %8.3f [%.3f-%.3f] | %+6.1f%% (%+6.1f%%) | %3d/%-3d | %d-%d "
                 "| %d-%d%s\n",
         what, depth, r.latency.median, r.latency.p25, r.latency.p75, r.frameCost.median, r.frameCost.p25,
-        r.frameCost.p75, 100 * (r.latency.median / r.frameCost.median - 1), 100 * (r.ratio.median - 1),
+        r.frameCost.p75, 100 * (r.ratio.median - 1), 100 * (r.latency.median / r.frameCost.median - 1),
         r.oneFrame, r.actions, r.minDrawn, r.maxDrawn, r.minComposed, r.maxComposed,
         r.missed ? "  (some actions missed)" : "");
 }
@@ -387,7 +394,7 @@ void measureLatency(QWidget* mainWindow, wGL* view, FrameMeter* meter, bool quic
         "before, shows the button down in a frame of its own. Frames drawn and composed are counted "
         "over the whole action.\n");
     std::printf("%-30s %5s | %-26s | %-26s | %-18s | %7s | %s | %s\n", "action", "depth", "latency ms [IQR]",
-        "frame alone ms [IQR]", "overhead (paired)", "1 frame", "drawn", "composed");
+        "frame alone ms [IQR]", "overhead (medians)", "1 frame", "drawn", "composed");
 
     for (int depth : {1, 7}) {
         // The frame cost runs drove the view directly; bring the panel and
@@ -403,27 +410,26 @@ void measureLatency(QWidget* mainWindow, wGL* view, FrameMeter* meter, bool quic
         runEventLoop(100);
 
         const int count = depth == 7 ? (quick ? 6 : 24) : (quick ? 10 : 40);
-        const Action click {[&] { postMouse(cbFill, QEvent::MouseButtonPress); },
+        const Action click {nullptr, [&] { postMouse(cbFill, QEvent::MouseButtonPress); },
             [&] { postMouse(cbFill, QEvent::MouseButtonRelease); }, [&] { return int(cbFill->isChecked()); }};
         const ActionResult clicks
             = measureActions(meter, count, click, [&] { view->setFill(cbFill->isChecked()); });
         printAction("click on the fill box", depth, clicks);
     }
 
-    // The slider takes keys when it has the focus; Up and Down step the depth.
+    // The slider takes keys when it has the focus; each action is one Up to
+    // the depth measured, from one below, which is set untimed before it.
     slider->setFocus();
-    for (int low : {1, 6}) {
-        slider->setValue(low);
-        view->setMaxDepth(static_cast<unsigned char>(low));
+    for (int depth : {2, 7}) {
+        view->setMaxDepth(static_cast<unsigned char>(depth - 1));
         runEventLoop(100);
-        const int count = low == 6 ? (quick ? 6 : 24) : (quick ? 10 : 40);
-        const Action key {nullptr,
-            [&] { postKey(mainWindow, slider->value() == low ? Qt::Key_Up : Qt::Key_Down); },
-            [&] { return slider->value(); }};
+        const int count = depth == 7 ? (quick ? 6 : 24) : (quick ? 10 : 40);
+        const Action key {[&] { slider->setValue(depth - 1); }, nullptr,
+            [&] { postKey(mainWindow, Qt::Key_Up); }, [&] { return slider->value(); }};
         const ActionResult keys = measureActions(
             meter, count, key, [&] { view->setMaxDepth(static_cast<unsigned char>(slider->value())); });
-        const std::string what = "slider Up/Down, " + std::to_string(low) + "<->" + std::to_string(low + 1);
-        printAction(what.c_str(), low + 1, keys);
+        const std::string what = "slider Up, " + std::to_string(depth - 1) + " to " + std::to_string(depth);
+        printAction(what.c_str(), depth, keys);
     }
 }
 
