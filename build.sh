@@ -22,7 +22,7 @@ with_display() {
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
         "$@"
     else
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+        xvfb-run -a -s "-screen 0 ${xvfb_screen:-1280x1024x24}" "$@"
     fi
 }
 
@@ -53,6 +53,8 @@ test-sanitize)
 bench)
     scripts/install-deps.sh --bench
     configure_and_build -DHEXAGRAM_BENCH=ON
+    # Wide enough for the program's window and the bare view side by side.
+    xvfb_screen=1920x1080x24
     with_display "$build_dir/bench/hexagram-bench" "$build_dir/bench"
     scripts/plot-bench.sh "$build_dir/bench/frames.csv" "$build_dir/bench/frame-cost.png"
     ;;

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QScreen>
 #include <QSlider>
 #include <QWindow>
 
@@ -510,6 +511,67 @@ void measureStartup(bool quick)
         program.firstFrame.median / least.firstFrame.median, program.rss.median / least.rss.median);
 }
 
+// Depth 7 head to head: the program's window and floor (b) side by side,
+// their frames alternating one by one (and which goes first alternating too),
+// so that both see the same load at every moment. Needs a screen wide enough
+// for both windows.
+void measureHeadToHead(Subject& program, Subject& floor, bool quick)
+{
+    constexpr int gap = 10;
+    const QRect screen = program.window->screen()->geometry();
+    std::printf("\nDepth 7 head to head: the program's window and (b) side by side, frames alternating\n");
+    if (screen.width() < program.window->width() + gap + floor.window->width()
+        || screen.height() < program.window->height()) {
+        std::printf("skipped: the %d x %d screen cannot show both windows side by side\n", screen.width(),
+            screen.height());
+        return;
+    }
+    showOnly(program.window);
+    program.window->move(0, 0);
+    floor.window->move(program.window->width() + gap, 0);
+    if (!showAndSettle(floor.window))
+        fail("a window did not appear on the screen");
+
+    std::printf("%4s %5s | %-24s %-24s %6s %8s | %8s %8s %6s\n", "fill", "shade", "view ms [IQR]",
+        "(b) ms [IQR]", "/(b)", "paired", "view cpu", "(b) cpu", "/(b)");
+    const int pairs = quick ? 8 : 30;
+    for (bool fill : {false, true}) {
+        for (bool shaded : {false, true}) {
+            Figure figure;
+            figure.depth = 7;
+            figure.fill = fill;
+            figure.shaded = shaded;
+            program.apply(figure);
+            floor.apply(figure);
+            PerSubject<std::vector<double>> wall, cpu;
+            std::vector<double> ratio;
+            for (int i = 0; i < pairs; ++i) {
+                std::array<FrameTiming, 2> timing;
+                for (int k = 0; k < 2; ++k) {
+                    const bool programNow = (k == 0) == (i % 2 == 0);
+                    Subject& subject = programNow ? program : floor;
+                    timing.at(programNow ? 0 : 1) = subject.meter->time([&] { subject.frame(figure); });
+                }
+                wall[View].push_back(timing[0].ms);
+                wall[Bare].push_back(timing[1].ms);
+                cpu[View].push_back(timing[0].cpuMs);
+                cpu[Bare].push_back(timing[1].cpuMs);
+                ratio.push_back(timing[0].ms / timing[1].ms);
+            }
+            const Summary viewMs = summarize(wall[View]);
+            const Summary bareMs = summarize(wall[Bare]);
+            const Summary viewCpu = summarize(cpu[View]);
+            const Summary bareCpu = summarize(cpu[Bare]);
+            std::printf("%4s %5s | %7.3f [%.3f-%.3f] %7.3f [%.3f-%.3f] %6.3f %8.3f | %8.3f %8.3f %6.3f\n",
+                onOff(fill), onOff(shaded), viewMs.median, viewMs.p25, viewMs.p75, bareMs.median, bareMs.p25,
+                bareMs.p75, viewMs.median / bareMs.median, summarize(ratio).median, viewCpu.median,
+                bareCpu.median, viewCpu.median / bareCpu.median);
+            std::fflush(stdout);
+        }
+    }
+    floor.window->hide();
+}
+
 void measureFrames(std::vector<Subject>& subjects, const Options& options)
 {
     std::printf("\nFrame cost: slot call -> frame swapped to the screen. (a) empty frame in the program's "
@@ -545,6 +607,7 @@ void measureFrames(std::vector<Subject>& subjects, const Options& options)
     std::printf("\n");
     printCpu(cases);
     printGrowth(cases);
+    measureHeadToHead(subjects[View], subjects[Bare], options.quick);
     if (!QDir().mkpath(QString::fromStdString(options.outputDir)))
         fail("cannot create " + options.outputDir);
     writeCsv(options.outputDir + "/frames.csv", cases);
