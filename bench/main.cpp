@@ -395,7 +395,7 @@ void measureLatency(QWidget* mainWindow, wGL* view, FrameMeter* meter, bool quic
         "before, shows the button down in a frame of its own. Frames drawn and composed are counted "
         "over the whole action.\n");
     std::printf("%-30s %5s | %-26s | %-26s | %-18s | %7s | %s | %s\n", "action", "depth", "latency ms [IQR]",
-        "frame alone ms [IQR]", "overhead (medians)", "1 frame", "drawn", "composed");
+        "frame alone ms [IQR]", "paired (medians)", "1 frame", "drawn", "composed");
 
     for (int depth : {1, 7}) {
         // The frame cost runs drove the view directly; bring the panel and
