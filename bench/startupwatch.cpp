@@ -34,6 +34,7 @@ long peakRssKiB()
 } // namespace
 
 StartupWatch::StartupWatch(QOpenGLWidget* view)
+    : QObject(view)
 {
     view->installEventFilter(this);
     connect(view, &QOpenGLWidget::frameSwapped, this, &StartupWatch::frameSwapped);

@@ -13,7 +13,7 @@ class QOpenGLWidget;
 // while, prints "drawn <frames drawn> composed <frames put on screen>
 // paint-events <paint events the view received> peak-rss-kib <peak memory>"
 // and quits the application.
-// Gives up with exit status 1 when no frame comes at all.
+// Gives up with exit status 1 when no frame comes at all. The view owns it.
 class StartupWatch : public QObject
 {
     Q_OBJECT

@@ -1,10 +1,14 @@
-// mainwindow.cpp: builds the program's one window.
+// mainwindow.cpp: builds the program's one window, and runs the program.
 #include "mainwindow.h"
 
+#include "startupcheck.h"
 #include "wgl.h"
 #include "wgui.h"
 
+#include <QApplication>
 #include <QWidget>
+
+#include <memory>
 
 QWidget* createMainWindow()
 {
@@ -27,4 +31,24 @@ QWidget* createMainWindow()
     QObject::connect(wgui, &WGUI::changeColor, wgl, &wGL::setBaseColor);
 
     return wmain;
+}
+
+int runProgram(int argc, char* argv[], const std::function<void(QWidget& window)>& beforeShow)
+{
+    // Made first, so that it hears Qt's own start-up errors.
+    StartupCheck check(argc, argv);
+    QApplication app(argc, argv);
+    if (!check.canDraw())
+        return 1;
+
+    // The window lives for the whole run; closing it, the last window, ends
+    // the event loop. Declared after the application, it goes before it.
+    std::unique_ptr<QWidget> wmain(createMainWindow());
+    if (beforeShow)
+        beforeShow(*wmain);
+    wmain->show();
+    if (!check.viewsWork(*wmain))
+        return 1;
+    check.release();
+    return QApplication::exec();
 }

@@ -1,5 +1,7 @@
-// mainwindow.h: builds the program's one window.
+// mainwindow.h: builds the program's one window, and runs the program.
 #pragma once
+
+#include <functional>
 
 class QWidget;
 
@@ -7,3 +9,9 @@ class QWidget;
 // 800 x 800 square, the control panel beside it, driving the view. The window
 // has no parent; the caller owns it.
 QWidget* createMainWindow();
+
+// The whole program: checks that a window can be opened and drawn in, builds
+// the window, shows it and runs the event loop until it is closed. Returns
+// the loop's exit code, or 1 with one line on stderr where the program cannot
+// run. `beforeShow` sees the built window just before it is shown.
+int runProgram(int argc, char* argv[], const std::function<void(QWidget& window)>& beforeShow = {});

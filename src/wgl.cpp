@@ -93,12 +93,9 @@ void wGL::paintEvent(QPaintEvent* event)
     QOpenGLWidget::paintEvent(event);
 }
 
-void wGL::initializeGL()
-{
-    // Only GL state here: the parameters survive a new context untouched.
-    glClearColor(0, 0, 0, 1);
-    glPolygonMode(GL_FRONT_AND_BACK, fill ? GL_FILL : GL_LINE);
-}
+// Nothing to set up once: every paint sets all the GL state it draws with,
+// and the parameters live in the view, so a new context draws them as well.
+void wGL::initializeGL() { }
 
 void wGL::paintGL()
 {
