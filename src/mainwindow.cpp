@@ -33,7 +33,7 @@ QWidget* createMainWindow()
     return wmain;
 }
 
-int runProgram(int argc, char* argv[], const std::function<void(QWidget& window)>& beforeShow)
+int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)
 {
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check(argc, argv);

@@ -14,4 +14,4 @@ QWidget* createMainWindow();
 // the window, shows it and runs the event loop until it is closed. Returns
 // the loop's exit code, or 1 with one line on stderr where the program cannot
 // run. `beforeShow` sees the built window just before it is shown.
-int runProgram(int argc, char* argv[], const std::function<void(QWidget& window)>& beforeShow = {});
+int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow = {});
