@@ -15,6 +15,12 @@ class wGL : public QOpenGLWidget
 public:
     explicit wGL(QWidget* parent = nullptr, const char* name = nullptr);
 
+    // What the view draws now, for those that describe or check it.
+    unsigned char depth() const { return maxDepth; }
+    bool filled() const { return fill; }
+    bool depthShaded() const { return coloredDepth; }
+    QColor color() const { return baseColor; }
+
 public slots:
     virtual void setMaxDepth(unsigned char maxDepth);
     virtual void setFill(bool fill);
