@@ -6,17 +6,30 @@
 #include "wgui.h"
 
 #include <QApplication>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
+
+namespace {
+
+constexpr char viewProperty[] = "hexagramView";
+
+} // namespace
 
 QWidget* createMainWindow()
 {
     auto* wmain = new QWidget;
     wmain->setFixedSize(1000, 800);
 
-    auto* wgl = new wGL(wmain);
-    wgl->setFixedSize(800, 800);
+    // The view draws straight into a native window of its own; the
+    // container takes its place in the window and owns it.
+    auto* wgl = new wGL;
+    QWidget* view = QWidget::createWindowContainer(wgl, wmain);
+    view->setObjectName(QStringLiteral("view"));
+    view->setProperty(viewProperty, QVariant::fromValue<QObject*>(wgl));
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setFixedSize(800, 800);
 
     // The panel keeps the size its form chose; anything wider than the
     // 200-pixel strip is cut off at the window's edge.
@@ -31,6 +44,12 @@ QWidget* createMainWindow()
     QObject::connect(wgui, &WGUI::changeColor, wgl, &wGL::setBaseColor);
 
     return wmain;
+}
+
+wGL* findView(const QWidget& window)
+{
+    const auto* container = window.findChild<QWidget*>(QStringLiteral("view"), Qt::FindDirectChildrenOnly);
+    return container ? qobject_cast<wGL*>(container->property(viewProperty).value<QObject*>()) : nullptr;
 }
 
 int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)

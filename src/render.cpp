@@ -150,13 +150,12 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 QImage render(const Options& options)
 {
     wGL view;
-    view.resize(options.size, options.size);
     view.setMaxDepth(static_cast<unsigned char>(options.depth));
     view.setFill(options.fill);
     view.setColoredDepth(options.shade);
     view.setBaseColor(options.color);
-    // The view is never shown: this draws one frame into its own buffer.
-    return view.grabFramebuffer();
+    // The view's window is never made: this draws one frame off screen.
+    return view.renderImage(options.size);
 }
 
 // A regular file is written through a save file, so that it is replaced

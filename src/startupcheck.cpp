@@ -2,10 +2,12 @@
 // open its window or draw in it.
 #include "startupcheck.h"
 
+#include "mainwindow.h"
+#include "wgl.h"
+
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QSurfaceFormat>
 #include <QWidget>
 
@@ -115,19 +117,22 @@ bool StartupCheck::canDraw()
 
 bool StartupCheck::viewsWork(const QWidget& window)
 {
-    const auto views = window.findChildren<QOpenGLWidget*>();
-    for (const QOpenGLWidget* view : views) {
-        if (view->isValid())
-            continue;
-        if (!isDesktopPlatform(QGuiApplication::platformName()))
-            return fail(
-                QStringLiteral("cannot draw: Qt's '%1' platform cannot show an OpenGL view; run it on an X "
-                               "display (-platform xcb)")
-                    .arg(QGuiApplication::platformName()));
-        return fail(QStringLiteral("cannot draw: the OpenGL view cannot be set up on this display; check the "
-                                   "OpenGL driver"));
+    wGL* view = findView(window);
+    if (!view)
+        return true;
+    QOpenGLContext* context = view->context();
+    if (isDesktopPlatform(QGuiApplication::platformName()) && context && view->handle()
+        && context->makeCurrent(view)) {
+        context->doneCurrent();
+        return true;
     }
-    return true;
+    if (!isDesktopPlatform(QGuiApplication::platformName()))
+        return fail(
+            QStringLiteral("cannot draw: Qt's '%1' platform cannot show an OpenGL view; run it on an X "
+                           "display (-platform xcb)")
+                .arg(QGuiApplication::platformName()));
+    return fail(QStringLiteral(
+        "cannot draw: the OpenGL view cannot be set up on this display; check the OpenGL driver"));
 }
 
 void StartupCheck::release()

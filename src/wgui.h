@@ -23,7 +23,4 @@ signals:
     void changeFill(bool fill);
     void changeColor(QColor color);
     void changeColoredDepth(bool colored);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

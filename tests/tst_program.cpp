@@ -4,6 +4,7 @@
 #include "figurepoints.h"
 #include "framecounter.h"
 #include "mainwindow.h"
+#include "quietwindow.h"
 #include "sliderdriver.h"
 #include "wgl.h"
 #include "wgui.h"
@@ -78,7 +79,7 @@ private:
 void tst_Program::init()
 {
     window.reset(createMainWindow());
-    view = window->findChild<wGL*>();
+    view = findView(*window);
     panel = window->findChild<WGUI*>();
     QVERIFY(view && panel);
     window->show();
@@ -179,15 +180,14 @@ void tst_Program::eachActionDrawsExactlyOneFrame()
         chooseColour(QColor(10, 200, 10));
     }
     QCOMPARE(counter.frames, 1);
-    QTest::qWait(50);
-    QCOMPARE(counter.frames, 1);
+    QVERIFY(staysSo([&] { return counter.frames == 1; }));
 }
 
 // Each value the drag reports is on screen before the next one is handled.
 void tst_Program::dragRedrawsEachValueBeforeTheNext()
 {
     FrameCounter counter(view);
-    QSignalSpy swapped(view, &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(view, &wGL::frameSwapped);
     QList<int> framesAtEachValue;
     // Connected after the view, so it runs once the view has drawn. Each
     // new frame must also have been put on screen by then.

@@ -65,7 +65,7 @@ private:
 void tst_Render::initTestCase()
 {
     QVERIFY(QFile::exists(QStringLiteral(HEXAGRAM_RENDER)));
-    check = std::make_unique<FigureCheck>();
+    check = std::make_unique<FigureCheck>(DriverColour::Target::FramebufferObject);
     QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
 }
 
