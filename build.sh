@@ -8,7 +8,8 @@
 #                       the same with AddressSanitizer, LeakSanitizer and
 #                       UndefinedBehaviorSanitizer (BUILD_DIR default: build-sanitize)
 #   ./build.sh bench    build and run the benchmark, then plot its frame costs
-#   ./build.sh lint     build, then check the sources with clang-format and clang-tidy
+#   ./build.sh lint     build everything, the tests and the benchmark included, then
+#                       check the sources with clang-format and clang-tidy
 #
 # BUILD_DIR (default: build) and CMAKE_ARGS pass through to CMake.
 set -eu
@@ -53,14 +54,15 @@ test-sanitize)
 bench)
     scripts/install-deps.sh --bench
     configure_and_build -DHEXAGRAM_BENCH=ON
-    # Wide enough for the program's window and the bare view side by side.
-    xvfb_screen=1920x1080x24
+    # Wide enough for the program's window and both floors side by side.
+    xvfb_screen=2700x1000x24
     with_display "$build_dir/bench/hexagram-bench" "$build_dir/bench"
     scripts/plot-bench.sh "$build_dir/bench/frames.csv" "$build_dir/bench/frame-cost.png"
     ;;
 lint)
     scripts/install-deps.sh --lint
-    configure_and_build -DHEXAGRAM_TESTS=ON
+    # The tests and the benchmark too, so that clang-tidy sees their sources.
+    configure_and_build -DHEXAGRAM_TESTS=ON -DHEXAGRAM_BENCH=ON
     scripts/lint.sh "$build_dir"
     ;;
 *)

@@ -1,18 +1,26 @@
-// bareview.h: floor (b), the program's GL call sequence in a bare view.
+// bareview.h: floor (b), the figure's GL calls from a bare QOpenGLWidget.
 #pragma once
 
-#include "referenceview.h"
+#include "figure.h"
 
-// Issues the same immediate-mode calls, in the same order, as the program's
-// view, from a QOpenGLWidget that is a window of its own with nothing else
-// in it: the least any program drawing this way can cost.
-class BareView : public ReferenceView
+#include <QOpenGLWidget>
+
+// A QOpenGLWidget that is a window of its own with nothing else in it: the
+// least a program drawing through Qt's widget composition can cost.
+class BareView : public QOpenGLWidget
 {
     Q_OBJECT
+
+public:
+    BareView();
+
+    // Draws the figure and puts it on screen before returning, as the
+    // program's slots do.
+    void draw(const Figure& figure);
 
 protected:
     void paintGL() override;
 
 private:
-    void paintStar(unsigned int iteration);
+    Figure figure;
 };

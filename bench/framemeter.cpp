@@ -1,18 +1,18 @@
-// framemeter.cpp: frame timing on the view's frameSwapped signal.
+// framemeter.cpp: frame timing on the view's swap signal.
 #include "framemeter.h"
 
 #include "framecounter.h"
 
 #include <QEventLoop>
-#include <QOpenGLWidget>
 #include <QTimer>
-#include <QWindow>
 
 #include <ctime>
 
 namespace {
 
 constexpr int frameTimeoutMs = 10000;
+
+} // namespace
 
 qint64 processCpuNs()
 {
@@ -21,31 +21,36 @@ qint64 processCpuNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-} // namespace
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
-FrameMeter::FrameMeter(QOpenGLWidget* view)
-    : QObject(view)
-    , view(view)
+FrameMeter::FrameMeter(QObject* parent)
+    : QObject(parent)
 {
     clock.start();
-    connect(view, &QOpenGLWidget::frameSwapped, this, &FrameMeter::frameSwapped);
 }
 
 // Only a swap that follows a frame drawn since the request puts the change on
-// screen: a button's own repaint may be composed and swapped before it.
-void FrameMeter::frameSwapped()
+// screen.
+void FrameMeter::swapped()
 {
     if (swappedAt < 0 && framesDrawn() > drawnBefore) {
         swappedAt = clock.nsecsElapsed();
         cpuAtSwap = processCpuNs();
+        if (waiting)
+            waiting->quit();
     }
-    ++composed;
+    ++swaps;
 }
 
 void FrameMeter::begin()
 {
     swappedAt = -1;
-    composed = 0;
+    swaps = 0;
     drawnBefore = framesDrawn();
 }
 
@@ -56,7 +61,7 @@ FrameTiming FrameMeter::end(qint64 startedAt, qint64 cpuStartedAt) const
     timing.ms = timing.swapped ? static_cast<double>(swappedAt - startedAt) / 1e6 : 0;
     timing.cpuMs = timing.swapped ? static_cast<double>(cpuAtSwap - cpuStartedAt) / 1e6 : 0;
     timing.drawn = framesDrawn() - drawnBefore;
-    timing.composed = composed;
+    timing.swaps = swaps;
     return timing;
 }
 
@@ -68,13 +73,10 @@ FrameTiming FrameMeter::time(const std::function<void()>& request)
     request();
     if (swappedAt < 0) {
         QEventLoop loop;
-        const auto done = connect(view, &QOpenGLWidget::frameSwapped, &loop, [&] {
-            if (swappedAt >= 0)
-                loop.quit();
-        });
+        waiting = &loop;
         QTimer::singleShot(frameTimeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
-        disconnect(done);
+        waiting = nullptr;
     }
     return end(startedAt, cpuStartedAt);
 }
@@ -86,23 +88,4 @@ FrameTiming FrameMeter::idle(int ms)
     FrameTiming timing = end(clock.nsecsElapsed(), processCpuNs());
     timing.ms = ms;
     return timing;
-}
-
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool showAndSettle(QWidget* window)
-{
-    window->show();
-    for (int waited = 0; !(window->windowHandle() && window->windowHandle()->isExposed()); waited += 5) {
-        if (waited > frameTimeoutMs)
-            return false;
-        runEventLoop(5);
-    }
-    runEventLoop(50);
-    return true;
 }

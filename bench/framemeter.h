@@ -1,4 +1,4 @@
-// framemeter.h: times one GL view's frames, from the call that asks for a
+// framemeter.h: times one view's frames, from the call that asks for a
 // frame to that frame being swapped to the screen.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class QOpenGLWidget;
+class QEventLoop;
 
 struct FrameTiming
 {
@@ -15,41 +15,43 @@ struct FrameTiming
     // CPU time of the whole process, llvmpipe's threads included, over the
     // same span: the work done, less sensitive than ms to other load.
     double cpuMs = 0;
-    // Frames drawn by our code (program or floor) and frames the window
-    // composed and swapped, between the request and the end of the timing.
+    // Figure frames drawn by our code (program or floor), and swaps the
+    // view signalled, between the request and the end of the timing.
     unsigned long drawn = 0;
-    int composed = 0;
+    int swaps = 0;
     bool swapped = false;
 };
 
+// The view's swap signal is connected to swapped().
 class FrameMeter : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit FrameMeter(QOpenGLWidget* view);
+    explicit FrameMeter(QObject* parent);
 
     // Runs the request and times it to the swap of the first frame drawn
-    // after it. A slot of the program swaps before it returns; for input
-    // posted to the window the event loop runs until the frame comes.
+    // after it. A slot swaps before it returns; for input posted to the
+    // window the event loop runs until the frame comes.
     FrameTiming time(const std::function<void()>& request);
     // Runs the event loop for a while and counts the frames that come.
     FrameTiming idle(int ms);
 
+    void swapped();
+
 private:
-    void frameSwapped();
     void begin();
     FrameTiming end(qint64 startedAt, qint64 cpuStartedAt) const;
 
-    QOpenGLWidget* view;
     QElapsedTimer clock;
+    QEventLoop* waiting = nullptr;
     qint64 swappedAt = -1;
     qint64 cpuAtSwap = 0;
-    int composed = 0;
+    int swaps = 0;
     unsigned long drawnBefore = 0;
 };
 
-// Runs the event loop until the window is on screen and has stopped drawing.
-bool showAndSettle(QWidget* window);
+// CPU time of the whole process so far, in nanoseconds.
+qint64 processCpuNs();
 // Runs the event loop for the given time.
 void runEventLoop(int ms);

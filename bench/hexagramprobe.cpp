@@ -2,14 +2,16 @@
 // view that reports the first frame on screen.
 #include "mainwindow.h"
 #include "startupwatch.h"
+#include "wgl.h"
 
-#include <QOpenGLWidget>
 #include <QWidget>
 
 int main(int argc, char* argv[])
 {
     return runProgram(argc, argv, [](QWidget& window) {
+        wGL* view = findView(window);
         // Owned by the view, so it goes with the window.
-        new StartupWatch(window.findChild<QOpenGLWidget*>());
+        auto* watch = new StartupWatch(view);
+        QObject::connect(view, &wGL::frameSwapped, watch, &StartupWatch::frameSwapped);
     });
 }

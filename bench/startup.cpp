@@ -4,35 +4,36 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int probeTimeoutMs = 30000;
-
-struct Child
+struct Run
 {
-    pid_t pid = -1;
-    int output = -1;
+    bool ok = false;
+    double firstFrameMs = 0;
+    long peakKiB = 0;
+    int drawn = 0;
+    int swaps = 0;
 };
 
-Child spawn(const std::string& path, std::string* error)
+// Spawns the program with its standard output on a pipe; returns the pid, or
+// -1 with the reason on stderr.
+pid_t spawn(const std::vector<std::string>& args, int* output)
 {
-    Child child;
     std::array<int, 2> pipeEnds {};
     if (pipe(pipeEnds.data()) != 0) {
-        *error = std::strerror(errno);
-        return child;
+        std::fprintf(stderr, "hexagram-bench: pipe: %s\n", std::strerror(errno));
+        return -1;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -42,94 +43,124 @@ Child spawn(const std::string& path, std::string* error)
     // The toolkit's start-up chatter would drown the table; a failed run is
     // reported, and running the probe by hand shows why.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::array<char*, 2> argv = {const_cast<char*>(path.c_str()), nullptr};
-    const int failed = posix_spawn(&child.pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (failed != 0) {
-        *error = path + ": " + std::strerror(failed);
+        std::fprintf(stderr, "hexagram-bench: %s: %s\n", argv[0], std::strerror(failed));
         close(pipeEnds[0]);
-        child.pid = -1;
-        return child;
+        return -1;
     }
-    child.output = pipeEnds[0];
-    return child;
+    *output = pipeEnds[0];
+    return pid;
 }
 
-// Reads one line, or returns false at end of output or after the timeout.
-bool readLine(int fd, std::string* line, const QElapsedTimer& since)
+// Reads one line without its newline; false at the end of the output. A
+// probe that hangs gives up by itself (bench/startupwatch.cpp).
+bool readLine(std::FILE* in, std::string* line)
 {
-    line->clear();
-    char c = 0;
-    for (;;) {
-        pollfd ready {fd, POLLIN, 0};
-        const int left = probeTimeoutMs - static_cast<int>(since.elapsed());
-        if (left <= 0 || poll(&ready, 1, left) <= 0)
-            return false;
-        if (read(fd, &c, 1) != 1)
-            return false;
-        if (c == '\n')
-            return true;
-        *line += c;
-    }
+    std::array<char, 256> buffer {};
+    if (!std::fgets(buffer.data(), buffer.size(), in))
+        return false;
+    *line = buffer.data();
+    if (!line->empty() && line->back() == '\n')
+        line->pop_back();
+    return true;
 }
 
-// VmHWM of a running process; wait4's ru_maxrss cannot tell the child's peak
-// from ours, since posix_spawn's child begins in our address space.
-long peakRssKiB(pid_t pid)
+// The counts line: "drawn N <swapped|composed> N [paint-events N] peak-rss-kib N";
+// the probes of older builds print the same fields.
+bool readCounts(const std::string& line, Run* run)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
+    const char* peak = std::strstr(line.c_str(), "peak-rss-kib ");
+    return peak && std::sscanf(line.c_str(), "drawn %d %*s %d", &run->drawn, &run->swaps) == 2
+        && std::sscanf(peak, "peak-rss-kib %ld", &run->peakKiB) == 1;
+}
+
+Run runProbe(const Program& program)
+{
+    Run run;
+    QElapsedTimer clock;
+    clock.start();
+    int output = -1;
+    const pid_t pid = spawn(program.argv, &output);
+    if (pid < 0)
+        return run;
+
+    std::FILE* in = fdopen(output, "r");
+    std::string line;
+    const bool sawFirst = readLine(in, &line) && line == "first-frame";
+    run.firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const bool sawCounts = sawFirst && readLine(in, &line) && readCounts(line, &run);
+    if (!sawCounts)
+        kill(pid, SIGKILL);
+    std::fclose(in);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.ok = sawCounts && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!run.ok)
+        std::fprintf(stderr, "hexagram-bench: %s: no start-up report (run it by hand to see its messages)\n",
+            program.argv[0].c_str());
+    return run;
+}
+
+std::pair<int, int> range(const std::vector<int>& counts)
+{
+    if (counts.empty())
+        return {0, 0};
+    const auto [least, most] = std::minmax_element(counts.begin(), counts.end());
+    return {*least, *most};
 }
 
 } // namespace
 
-StartupRun runProbe(const std::string& path)
+std::vector<StartupResult> measureStartup(
+    const std::vector<Program>& programs, std::size_t reference, int runs)
 {
-    StartupRun run;
-    QElapsedTimer clock;
-    clock.start();
-    const Child child = spawn(path, &run.error);
-    if (child.pid < 0)
-        return run;
+    const std::size_t n = programs.size();
+    // One run of each first, unmeasured: the file cache then holds them all.
+    for (const Program& program : programs)
+        runProbe(program);
 
-    std::string line;
-    bool sawFirst = readLine(child.output, &line, clock) && line == "first-frame";
-    run.firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    bool sawCounts = sawFirst && readLine(child.output, &line, clock)
-        && std::sscanf(line.c_str(), "drawn %d composed %d paint-events %d peak-rss-kib %ld", &run.drawn,
-               &run.composed, &run.paintEvents, &run.maxRssKiB)
-            == 4;
-    if (!sawCounts)
-        kill(child.pid, SIGKILL);
-    close(child.output);
-
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    run.ok = sawCounts && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!run.ok)
-        run.error = path + ": no start-up report (run it by hand to see its messages)";
-    return run;
-}
-
-StartupRun runFor(const std::string& path, int ms)
-{
-    StartupRun run;
-    const Child child = spawn(path, &run.error);
-    if (child.pid < 0)
-        return run;
-    usleep(static_cast<useconds_t>(ms) * 1000);
-    run.maxRssKiB = peakRssKiB(child.pid);
-    kill(child.pid, SIGTERM);
-    close(child.output);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    run.ok = WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
-    if (!run.ok)
-        run.error = path + ": ended before it was stopped";
-    return run;
+    std::vector<StartupResult> results(n);
+    std::vector<std::vector<double>> times(n), peaks(n), timeRatios(n), peakRatios(n);
+    std::vector<std::vector<int>> drawn(n), swaps(n);
+    for (int round = 0; round < runs; ++round) {
+        std::vector<Run> inRound(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t p = (static_cast<std::size_t>(round) + k) % n;
+            inRound[p] = runProbe(programs[p]);
+        }
+        for (std::size_t p = 0; p < n; ++p) {
+            if (!inRound[p].ok) {
+                ++results[p].failed;
+                continue;
+            }
+            drawn[p].push_back(inRound[p].drawn);
+            swaps[p].push_back(inRound[p].swaps);
+            times[p].push_back(inRound[p].firstFrameMs);
+            peaks[p].push_back(static_cast<double>(inRound[p].peakKiB));
+            if (inRound[reference].ok) {
+                timeRatios[p].push_back(inRound[p].firstFrameMs / inRound[reference].firstFrameMs);
+                peakRatios[p].push_back(static_cast<double>(inRound[p].peakKiB)
+                    / static_cast<double>(inRound[reference].peakKiB));
+            }
+        }
+    }
+    for (std::size_t p = 0; p < n; ++p) {
+        results[p].name = programs[p].name;
+        results[p].firstFrameMs = summarize(times[p]);
+        results[p].peakKiB = summarize(peaks[p]);
+        results[p].timeRatio = summarize(timeRatios[p]);
+        results[p].peakRatio = summarize(peakRatios[p]);
+        results[p].drawn = range(drawn[p]);
+        results[p].swaps = range(swaps[p]);
+    }
+    return results;
 }

@@ -1,24 +1,40 @@
-// startup.h: start-up time and memory of a program run as a child process.
+// startup.h: start-up time and peak memory of programs run as child
+// processes, compared side by side.
 #pragma once
 
-#include <string>
+#include "stats.h"
 
-struct StartupRun
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A start-up probe to run: it prints "first-frame" when its first frame is
+// on screen, then "drawn N swapped N ... peak-rss-kib N" once start-up has
+// settled (bench/startupwatch.h).
+struct Program
 {
-    bool ok = false;
-    std::string error;
-    // From just before the process is spawned to its report of the first
-    // frame on screen.
-    double firstFrameMs = 0;
-    // Peak resident set size of the whole run.
-    long maxRssKiB = 0;
-    int drawn = 0;
-    int composed = 0;
-    int paintEvents = 0;
+    std::string name;
+    std::vector<std::string> argv;
 };
 
-// Runs a start-up probe (hexagram-probe or least-probe) to its end.
-StartupRun runProbe(const std::string& path);
-// Runs a program for the given time, then terminates it; only the peak
-// memory is known.
-StartupRun runFor(const std::string& path, int ms);
+struct StartupResult
+{
+    std::string name;
+    // From just before the process is spawned to its first frame on screen.
+    Summary firstFrameMs;
+    // VmHWM, the peak resident set of the whole run.
+    Summary peakKiB;
+    // Against the reference program run next to it, paired.
+    Summary timeRatio;
+    Summary peakRatio;
+    // The least and most figure frames drawn, and swaps, in one run.
+    std::pair<int, int> drawn;
+    std::pair<int, int> swaps;
+    int failed = 0;
+};
+
+// Runs every program `runs` times, all of them once per round, the order
+// rotating; ratios are to programs[reference] in the same round.
+std::vector<StartupResult> measureStartup(
+    const std::vector<Program>& programs, std::size_t reference, int runs);

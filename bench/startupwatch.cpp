@@ -4,8 +4,6 @@
 #include "framecounter.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QOpenGLWidget>
 
 #include <cstdio>
 #include <fstream>
@@ -18,9 +16,7 @@ namespace {
 constexpr int settleMs = 500;
 constexpr int giveUpMs = 120000;
 
-// The high-water mark of the resident set, as the kernel keeps it. (A parent's
-// wait4 would report at least its own peak: posix_spawn's child starts in the
-// parent's memory.)
+// The high-water mark of the resident set, as the kernel keeps it.
 long peakRssKiB()
 {
     std::ifstream status("/proc/self/status");
@@ -33,26 +29,17 @@ long peakRssKiB()
 
 } // namespace
 
-StartupWatch::StartupWatch(QOpenGLWidget* view)
-    : QObject(view)
+StartupWatch::StartupWatch(QObject* parent)
+    : QObject(parent)
 {
-    view->installEventFilter(this);
-    connect(view, &QOpenGLWidget::frameSwapped, this, &StartupWatch::frameSwapped);
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, &StartupWatch::settled);
     timer.start(giveUpMs);
 }
 
-bool StartupWatch::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint)
-        ++paintEvents;
-    return QObject::eventFilter(watched, event);
-}
-
 void StartupWatch::frameSwapped()
 {
-    if (++composed == 1) {
+    if (++swaps == 1) {
         std::fputs("first-frame\n", stdout);
         std::fflush(stdout);
     }
@@ -61,13 +48,12 @@ void StartupWatch::frameSwapped()
 
 void StartupWatch::settled() const
 {
-    if (composed == 0) {
+    if (swaps == 0) {
         std::fputs("no frame reached the screen\n", stderr);
         QCoreApplication::exit(1);
         return;
     }
-    std::printf("drawn %lu composed %d paint-events %d peak-rss-kib %ld\n", framesDrawn(), composed,
-        paintEvents, peakRssKiB());
+    std::printf("drawn %lu swapped %d peak-rss-kib %ld\n", framesDrawn(), swaps, peakRssKiB());
     std::fflush(stdout);
     QCoreApplication::quit();
 }

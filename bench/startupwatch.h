@@ -6,29 +6,23 @@
 #include <QObject>
 #include <QTimer>
 
-class QOpenGLWidget;
-
-// Prints "first-frame" when the view's first frame has been composed into
-// the window and swapped to the screen; once no frame has followed for a
-// while, prints "drawn <frames drawn> composed <frames put on screen>
-// paint-events <paint events the view received> peak-rss-kib <peak memory>"
-// and quits the application.
-// Gives up with exit status 1 when no frame comes at all. The view owns it.
+// The view's swap signal is connected to frameSwapped(). Prints
+// "first-frame" at the first swap; once no frame has followed for a while,
+// prints "drawn <figure frames drawn> swapped <swaps> peak-rss-kib <peak
+// memory>" and quits the application. Gives up with exit status 1 when no
+// frame comes at all.
 class StartupWatch : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit StartupWatch(QOpenGLWidget* view);
+    explicit StartupWatch(QObject* parent);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void frameSwapped();
 
 private:
-    void frameSwapped();
     void settled() const;
 
     QTimer timer;
-    int composed = 0;
-    int paintEvents = 0;
+    int swaps = 0;
 };

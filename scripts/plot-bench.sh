@@ -27,7 +27,7 @@ series() {
 
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-for subject in view clear bare array; do
+for subject in view bare native; do
     for fill in 0 1; do
         series "$subject" "$fill" >"$data/$subject-$fill"
         if [ ! -s "$data/$subject-$fill" ]; then
@@ -56,10 +56,9 @@ do for [column in "2 3"] {
         set title (fill eq "0" ? "outline" : "filled") . (column eq "2" ? ": wall time" : ": CPU time, all threads")
         set ylabel (column eq "2" ? "ms, slot call to frame on screen" : "CPU ms per frame")
         c = column + 0
-        plot "$data/view-".fill  using 1:c with linespoints lw 2 pt 7 title "program's view", \
-             "$data/bare-".fill  using 1:c with linespoints lw 1 pt 5 dt 2 title "(b) same GL calls, bare QOpenGLWidget", \
-             "$data/clear-".fill using 1:c with linespoints lw 1 pt 9 dt 3 title "(a) empty frame, same window", \
-             "$data/array-".fill using 1:c with linespoints lw 1 pt 13 dt 4 title "(c) one vertex array (reference)"
+        plot "$data/view-".fill   using 1:c with linespoints lw 2 pt 7 title "program's view", \
+             "$data/native-".fill using 1:c with linespoints lw 1 pt 9 dt 3 title "(d) same GL calls, bare native window", \
+             "$data/bare-".fill   using 1:c with linespoints lw 1 pt 5 dt 2 title "(b) same GL calls, bare QOpenGLWidget"
     }
 }
 unset multiplot

@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// subjects.h: what the benchmark times, the program's view and its floors,
+// each in a window of its own on the screen.
+#pragma once
+
+#include "bareview.h"
+#include "figure.h"
+#include "framemeter.h"
+#include "nativeview.h"
+
+#include <QImage>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+class QWindow;
+class wGL;
+
+enum SubjectIndex { View, Bare, Native, SubjectCount };
+template <typename T> using PerSubject = std::array<T, SubjectCount>;
+
+// One thing whose frames are timed.
+struct Subject
+{
+    // In the CSV, and in the tables.
+    const char* name = "";
+    const char* label = "";
+    // Brings the subject to the figure, drawing untimed frames.
+    std::function<void(const Figure&)> apply;
+    // The request for one frame that is timed.
+    std::function<void(const Figure&)> frame;
+    // The native window the frames go to, once shown.
+    std::function<QWindow*()> surface;
+    FrameMeter* meter = nullptr;
+};
+
+// Builds the program's window as the program does, floor (b) and floor (d),
+// and owns them.
+class Subjects
+{
+public:
+    Subjects();
+    ~Subjects();
+    Subjects(const Subjects&) = delete;
+    Subjects& operator=(const Subjects&) = delete;
+
+    // Side by side, none covering another, so that every swap copies a whole
+    // window to the screen and frames can alternate one by one. Returns why
+    // not where they cannot all be shown.
+    std::string showAll();
+    // The program's window alone, for the parts that need no floor.
+    std::string showProgram();
+
+    PerSubject<Subject>& all() { return subjects; }
+    QWidget* programWindow() const { return program.get(); }
+    wGL* view() const { return programView; }
+
+private:
+    std::unique_ptr<QWidget> program;
+    wGL* programView = nullptr;
+    std::unique_ptr<BareView> bare;
+    std::unique_ptr<NativeView> native;
+    PerSubject<Subject> subjects;
+};
+
+// What the window shows on screen now: the X server's copy of its pixels,
+// whichever way they got there.
+QImage onScreen(QWindow* window);
