@@ -8,12 +8,6 @@
 
 #include <ctime>
 
-namespace {
-
-constexpr int frameTimeoutMs = 10000;
-
-} // namespace
-
 qint64 processCpuNs()
 {
     timespec now {};
@@ -38,36 +32,21 @@ FrameMeter::FrameMeter(QObject* parent)
 // screen.
 void FrameMeter::swapped()
 {
+    ++swaps;
     if (swappedAt < 0 && framesDrawn() > drawnBefore) {
         swappedAt = clock.nsecsElapsed();
         cpuAtSwap = processCpuNs();
         if (waiting)
             waiting->quit();
     }
-    ++swaps;
-}
-
-void FrameMeter::begin()
-{
-    swappedAt = -1;
-    swaps = 0;
-    drawnBefore = framesDrawn();
-}
-
-FrameTiming FrameMeter::end(qint64 startedAt, qint64 cpuStartedAt) const
-{
-    FrameTiming timing;
-    timing.swapped = swappedAt >= 0;
-    timing.ms = timing.swapped ? static_cast<double>(swappedAt - startedAt) / 1e6 : 0;
-    timing.cpuMs = timing.swapped ? static_cast<double>(cpuAtSwap - cpuStartedAt) / 1e6 : 0;
-    timing.drawn = framesDrawn() - drawnBefore;
-    timing.swaps = swaps;
-    return timing;
 }
 
 FrameTiming FrameMeter::time(const std::function<void()>& request)
 {
-    begin();
+    constexpr int frameTimeoutMs = 10000;
+    swappedAt = -1;
+    swaps = 0;
+    drawnBefore = framesDrawn();
     const qint64 cpuStartedAt = processCpuNs();
     const qint64 startedAt = clock.nsecsElapsed();
     request();
@@ -78,14 +57,11 @@ FrameTiming FrameMeter::time(const std::function<void()>& request)
         loop.exec();
         waiting = nullptr;
     }
-    return end(startedAt, cpuStartedAt);
-}
-
-FrameTiming FrameMeter::idle(int ms)
-{
-    begin();
-    runEventLoop(ms);
-    FrameTiming timing = end(clock.nsecsElapsed(), processCpuNs());
-    timing.ms = ms;
+    FrameTiming timing;
+    timing.swapped = swappedAt >= 0;
+    timing.ms = timing.swapped ? static_cast<double>(swappedAt - startedAt) / 1e6 : 0;
+    timing.cpuMs = timing.swapped ? static_cast<double>(cpuAtSwap - cpuStartedAt) / 1e6 : 0;
+    timing.drawn = framesDrawn() - drawnBefore;
+    timing.swaps = swaps;
     return timing;
 }

@@ -11,15 +11,15 @@ class QEventLoop;
 
 struct FrameTiming
 {
+    bool swapped = false;
     double ms = 0;
     // CPU time of the whole process, llvmpipe's threads included, over the
     // same span: the work done, less sensitive than ms to other load.
     double cpuMs = 0;
-    // Figure frames drawn by our code (program or floor), and swaps the
-    // view signalled, between the request and the end of the timing.
+    // Figure frames drawn by our code (program or floor), and swaps the view
+    // signalled, from the request to the swap.
     unsigned long drawn = 0;
     int swaps = 0;
-    bool swapped = false;
 };
 
 // The view's swap signal is connected to swapped().
@@ -34,15 +34,10 @@ public:
     // after it. A slot swaps before it returns; for input posted to the
     // window the event loop runs until the frame comes.
     FrameTiming time(const std::function<void()>& request);
-    // Runs the event loop for a while and counts the frames that come.
-    FrameTiming idle(int ms);
 
     void swapped();
 
 private:
-    void begin();
-    FrameTiming end(qint64 startedAt, qint64 cpuStartedAt) const;
-
     QElapsedTimer clock;
     QEventLoop* waiting = nullptr;
     qint64 swappedAt = -1;

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// latency.cpp: synthetic input delivered as the window system delivers it.
+// latency.cpp: synthetic input delivered as the window system delivers it,
+// to the window, which finds the widget under the pointer or with the focus.
 #include "latency.h"
 
 #include "framecounter.h"
@@ -16,62 +17,61 @@
 #include <QSlider>
 #include <QWindow>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
 namespace {
 
+// A person holds a button down for a moment.
 constexpr int holdMs = 80;
 constexpr int settleMs = 40;
 
-// Counts the paint events a widget receives.
 class PaintCounter : public QObject
 {
 public:
-    explicit PaintCounter(QObject* parent)
-        : QObject(parent)
+    explicit PaintCounter(QObject* watched)
+        : QObject(watched)
     {
-        parent->installEventFilter(this);
+        watched->installEventFilter(this);
     }
     int paints = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
+        paints += event->type() == QEvent::Paint;
         return QObject::eventFilter(watched, event);
     }
 };
 
-// A mouse button event at the centre of a widget, for its window, which
-// finds the widget under the pointer as for input from the X server.
-std::unique_ptr<QMouseEvent> mouseEvent(QWidget* target, QEvent::Type type)
+std::unique_ptr<QMouseEvent> mouseAt(QWidget* target, QEvent::Type type)
 {
-    const QPointF local = target->mapTo(target->window(), target->rect().center());
-    const QPointF global = target->mapToGlobal(target->rect().center());
+    const QPoint centre = target->rect().center();
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    return std::make_unique<QMouseEvent>(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+    return std::make_unique<QMouseEvent>(type, QPointF(target->mapTo(target->window(), centre)),
+        QPointF(target->mapToGlobal(centre)), Qt::LeftButton, held, Qt::NoModifier);
 }
 
-// What one action is: how it begins untimed, the timed input that completes
-// it, and the control's state, whose change shows that it was taken.
 struct Action
 {
+    // Brings the control to where the action starts, untimed.
     std::function<void()> reset;
+    // A click's button, pressed untimed by the frame meter but timed alone.
     QWidget* pressed = nullptr;
+    // The timed input that completes the action.
     std::function<void()> complete;
+    // The control's state, whose change shows that the action was taken.
     std::function<int()> state;
+    // The slot call that draws the same picture.
+    std::function<void()> direct;
 };
 
-// A click's press, sent at once: the button repaints itself down before the
-// event returns.
-void timePress(QWidget* button, FrameMeter* meter, ActionResult* result, std::vector<double>* ms,
-    std::vector<double>* cpuMs)
+// Sent at once, not posted: the button repaints itself down and its window
+// is flushed before the event returns.
+void timePress(QWidget* button, ActionResult* result, std::vector<double>* ms, std::vector<double>* cpuMs)
 {
-    PaintCounter counter(button);
-    const auto press = mouseEvent(button, QEvent::MouseButtonPress);
+    const PaintCounter counter(button);
+    const auto press = mouseAt(button, QEvent::MouseButtonPress);
     const unsigned long drawnBefore = framesDrawn();
     const qint64 cpuStartedAt = processCpuNs();
     QElapsedTimer clock;
@@ -80,45 +80,37 @@ void timePress(QWidget* button, FrameMeter* meter, ActionResult* result, std::ve
     ms->push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     cpuMs->push_back(static_cast<double>(processCpuNs() - cpuStartedAt) / 1e6);
     result->pressesRepainted += counter.paints > 0;
-    meter->idle(holdMs);
+    runEventLoop(holdMs);
     result->pressFigureFrames += static_cast<int>(framesDrawn() - drawnBefore);
 }
 
-// Each action is followed by the direct call that draws the frame it drew.
-ActionResult measureActions(
-    FrameMeter* meter, int count, const Action& act, const std::function<void()>& direct)
+ActionResult measureActions(FrameMeter* meter, int count, const Action& act)
 {
     ActionResult result;
     result.hasPress = act.pressed != nullptr;
-    result.minDrawn = 1 << 30;
     std::vector<double> latency, alone, ratio, pressMs, pressCpuMs;
     for (int i = 0; i < count; ++i) {
-        if (act.reset) {
-            act.reset();
-            meter->idle(settleMs);
-        }
+        act.reset();
+        runEventLoop(settleMs);
         const int before = act.state();
         const unsigned long drawnBefore = framesDrawn();
         if (act.pressed)
-            timePress(act.pressed, meter, &result, &pressMs, &pressCpuMs);
+            timePress(act.pressed, &result, &pressMs, &pressCpuMs);
         const FrameTiming action = meter->time(act.complete);
-        meter->idle(settleMs);
+        runEventLoop(settleMs);
         const int drawn = static_cast<int>(framesDrawn() - drawnBefore);
         const bool taken = act.state() != before;
-        const FrameTiming direct1 = meter->time(direct);
-        meter->idle(5);
+        const FrameTiming direct = meter->time(act.direct);
 
         ++result.actions;
         if (!taken || !action.swapped) {
             ++result.missed;
             continue;
         }
-        result.oneFrame += drawn == 1;
-        result.minDrawn = std::min(result.minDrawn, drawn);
-        result.maxDrawn = std::max(result.maxDrawn, drawn);
+        result.drawn.push_back(drawn);
         latency.push_back(action.ms);
-        alone.push_back(direct1.ms);
-        ratio.push_back(action.ms / direct1.ms);
+        alone.push_back(direct.ms);
+        ratio.push_back(action.ms / direct.ms);
     }
     result.latency = summarize(latency);
     result.alone = summarize(alone);
@@ -139,49 +131,43 @@ std::vector<ActionResult> measureLatency(QWidget* window, wGL* view, FrameMeter*
         return {};
     QWindow* handle = window->windowHandle();
     std::vector<ActionResult> results;
-
-    for (int depth : {1, 7}) {
-        // Bring the panel and the view to the same state again.
-        slider->setValue(depth);
-        if (cbFill->isChecked())
-            cbFill->click();
-        if (cbChangeColor->isChecked())
-            cbChangeColor->click();
-        view->setColoredDepth(false);
-        view->setFill(false);
-        view->setMaxDepth(static_cast<unsigned char>(depth));
-        runEventLoop(100);
-
-        const int count = depth == 7 ? (quick ? 6 : 24) : (quick ? 10 : 40);
-        const Action click {nullptr, cbFill,
-            [&] {
-                QCoreApplication::postEvent(handle, mouseEvent(cbFill, QEvent::MouseButtonRelease).release());
-            },
-            [&] { return int(cbFill->isChecked()); }};
-        results.push_back(measureActions(meter, count, click, [&] { view->setFill(cbFill->isChecked()); }));
-        results.back().what = "click on the fill box";
+    const auto measure = [&](const std::string& what, int depth, const Action& act) {
+        results.push_back(measureActions(meter, depth == 7 ? (quick ? 6 : 24) : (quick ? 10 : 40), act));
+        results.back().what = what;
         results.back().depth = depth;
+    };
+
+    // The frame cost drove the view directly: the panel and the view start
+    // again from the same state, outlined and unshaded.
+    for (QCheckBox* box : {cbFill, cbChangeColor}) {
+        if (box->isChecked())
+            box->click();
+    }
+    view->setFill(false);
+    view->setColoredDepth(false);
+    for (int depth : {1, 7}) {
+        slider->setValue(depth);
+        view->setMaxDepth(static_cast<unsigned char>(depth));
+        // Each click turns the fill on or off, from where the last one left it.
+        const Action click {[] {}, cbFill,
+            [&] {
+                QCoreApplication::postEvent(handle, mouseAt(cbFill, QEvent::MouseButtonRelease).release());
+            },
+            [&] { return int(cbFill->isChecked()); }, [&] { view->setFill(cbFill->isChecked()); }};
+        measure("click on the fill box", depth, click);
     }
 
-    // The slider takes keys when it has the focus; each action is one Up to
-    // the depth measured, from one below, set untimed before it.
+    // The slider takes keys when it has the focus: one Up to the depth
+    // measured, from one below.
     slider->setFocus();
     for (int depth : {2, 7}) {
-        view->setMaxDepth(static_cast<unsigned char>(depth - 1));
-        runEventLoop(100);
-        const int count = depth == 7 ? (quick ? 6 : 24) : (quick ? 10 : 40);
         const Action key {[&] { slider->setValue(depth - 1); }, nullptr,
             [&] {
-                QCoreApplication::postEvent(
-                    handle, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
-                QCoreApplication::postEvent(
-                    handle, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier));
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(handle, new QKeyEvent(type, Qt::Key_Up, Qt::NoModifier));
             },
-            [&] { return slider->value(); }};
-        results.push_back(measureActions(
-            meter, count, key, [&] { view->setMaxDepth(static_cast<unsigned char>(slider->value())); }));
-        results.back().what = "slider Up, " + std::to_string(depth - 1) + " to " + std::to_string(depth);
-        results.back().depth = depth;
+            [&] { return slider->value(); }, [&] { view->setMaxDepth(static_cast<unsigned char>(depth)); }};
+        measure("slider Up, " + std::to_string(depth - 1) + " to " + std::to_string(depth), depth, key);
     }
     return results;
 }

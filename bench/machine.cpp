@@ -11,18 +11,16 @@
 
 namespace {
 
-// The value of the first "key : value" line of a /proc file that starts with key.
-std::string procValue(const char* file, const std::string& key)
+// The value of the first line of a /proc file that starts with key, after
+// its colon; the whole first line for an empty key.
+std::string procValue(const char* file, const std::string& key = {})
 {
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, key.size(), key) != 0)
-            continue;
-        const auto colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        const auto start = line.find_first_not_of(" \t", colon + 1);
-        return start == std::string::npos ? std::string() : line.substr(start);
+        if (key.empty())
+            return line;
+        if (line.compare(0, key.size(), key) == 0 && line.find(':') != std::string::npos)
+            return line.substr(line.find_first_not_of(" \t", line.find(':') + 1));
     }
     return "unknown";
 }
@@ -33,40 +31,21 @@ std::string glString(GLenum name)
     return text ? text : "unknown";
 }
 
-std::string firstLine(const char* file)
-{
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 } // namespace
 
 std::string machineDescription()
 {
     utsname system {};
     uname(&system);
-    std::string text;
-    text += "cpu: " + procValue("/proc/cpuinfo", "model name") + "\n";
-    text += "cores online: " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + "\n";
-    text += "memory: " + procValue("/proc/meminfo", "MemTotal") + "\n";
-    text += "load average at start: " + firstLine("/proc/loadavg") + "\n";
-    text += std::string("kernel: ") + system.sysname + " " + system.release + "\n";
-    text += std::string("qt: ") + qVersion() + " (built against " QT_VERSION_STR ")\n";
 #ifdef __clang__
-    text += "compiler: clang " __clang_version__ "\n";
+    const std::string compiler = "clang " __clang_version__;
 #else
-    text += "compiler: g++ " __VERSION__ "\n";
+    const std::string compiler = "g++ " __VERSION__;
 #endif
-    return text;
-}
-
-std::string glDescription()
-{
-    std::string text;
-    text += "gl vendor: " + glString(GL_VENDOR) + "\n";
-    text += "gl renderer: " + glString(GL_RENDERER) + "\n";
-    text += "gl version: " + glString(GL_VERSION) + "\n";
-    return text;
+    return "cpu: " + procValue("/proc/cpuinfo", "model name")
+        + "\ncores online: " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN))
+        + "\nmemory: " + procValue("/proc/meminfo", "MemTotal")
+        + "\nload average at start: " + procValue("/proc/loadavg") + "\nkernel: " + system.sysname + " "
+        + system.release + "\nqt: " + qVersion() + "\ncompiler: " + compiler
+        + "\ngl renderer: " + glString(GL_RENDERER) + "\ngl version: " + glString(GL_VERSION) + "\n";
 }

@@ -3,7 +3,6 @@
 
 #include <string>
 
-// Processor, cores, memory, kernel, toolkit and compiler, one "key: value"
-// per line. The GL lines need the view's context current.
+// Processor, cores, memory, load, kernel, toolkit, compiler and, with a GL
+// context current, the OpenGL driver: one "key: value" per line.
 std::string machineDescription();
-std::string glDescription();

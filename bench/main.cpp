@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QOpenGLContext>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,13 +108,13 @@ int main(int argc, char* argv[])
         fail(shown);
     wGL* view = subjects.view();
     view->context()->makeCurrent(view);
-    const std::string gl = glDescription();
+    const std::string machine = machineDescription();
     view->context()->doneCurrent();
 
     std::string command = "hexagram-bench";
     for (int i = 1; i < argc; ++i)
         command += std::string(" ") + argv[i];
-    std::printf("%s\n%s%s", command.c_str(), machineDescription().c_str(), gl.c_str());
+    std::printf("%s\n%s", command.c_str(), machine.c_str());
     if (options.runs("frames"))
         runFrameCost(subjects, options);
     if (options.runs("latency")) {

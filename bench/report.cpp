@@ -4,6 +4,7 @@
 // report.cpp: fixed-width tables, medians with their interquartile range.
 #include "report.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -111,10 +112,11 @@ void printLatency(const std::vector<ActionResult>& results)
     std::printf("%-24s %5s | %-26s | %-26s | %-18s | %7s | %s\n", "action", "depth", "latency ms [IQR]",
         "frame alone ms [IQR]", "paired (medians)", "1 frame", "drawn");
     for (const ActionResult& r : results) {
-        std::printf("%-24s %5d | %-26s | %-26s | %+6.1f%% (%+6.1f%%) | %3d/%-3d | %d-%d%s\n", r.what.c_str(),
+        const auto oneFrame = std::count(r.drawn.begin(), r.drawn.end(), 1);
+        std::printf("%-24s %5d | %-26s | %-26s | %+6.1f%% (%+6.1f%%) | %3ld/%-3d | %d-%d%s\n", r.what.c_str(),
             r.depth, spread(r.latency).c_str(), spread(r.alone).c_str(), 100 * (r.ratio.median - 1),
-            100 * (r.latency.median / r.alone.median - 1), r.oneFrame, r.actions, r.minDrawn, r.maxDrawn,
-            r.missed ? "  (some actions missed)" : "");
+            100 * (r.latency.median / r.alone.median - 1), static_cast<long>(oneFrame), r.actions,
+            countRange(r.drawn).least, countRange(r.drawn).most, r.missed ? "  (some actions missed)" : "");
     }
     std::printf("\nA click's press: the button repainted down, the figure unchanged; from the press event "
                 "sent to the window until it returns, the button repainted and flushed.\n");
@@ -139,8 +141,8 @@ void printStartup(const std::vector<StartupResult>& results, const std::string& 
     for (const StartupResult& r : results) {
         std::printf("%-28s | %-24s | %-21s | %-26s | %-21s | %d-%-3d | %d-%d%s\n", r.name.c_str(),
             spread(r.firstFrameMs, "%.1f").c_str(), spread(r.timeRatio).c_str(),
-            spread(r.peakKiB, "%.0f").c_str(), spread(r.peakRatio, "%.4f").c_str(), r.drawn.first,
-            r.drawn.second, r.swaps.first, r.swaps.second, r.failed ? "  (some runs failed)" : "");
+            spread(r.peakKiB, "%.0f").c_str(), spread(r.peakRatio, "%.4f").c_str(), r.drawn.least,
+            r.drawn.most, r.swaps.least, r.swaps.most, r.failed ? "  (some runs failed)" : "");
     }
     std::printf(
         "targets against the %s: start-up at most 1.02, peak memory at most 1.01\n", reference.c_str());

@@ -110,14 +110,6 @@ Run runProbe(const Program& program)
     return run;
 }
 
-std::pair<int, int> range(const std::vector<int>& counts)
-{
-    if (counts.empty())
-        return {0, 0};
-    const auto [least, most] = std::minmax_element(counts.begin(), counts.end());
-    return {*least, *most};
-}
-
 } // namespace
 
 std::vector<StartupResult> measureStartup(
@@ -159,8 +151,8 @@ std::vector<StartupResult> measureStartup(
         results[p].peakKiB = summarize(peaks[p]);
         results[p].timeRatio = summarize(timeRatios[p]);
         results[p].peakRatio = summarize(peakRatios[p]);
-        results[p].drawn = range(drawn[p]);
-        results[p].swaps = range(swaps[p]);
+        results[p].drawn = countRange(drawn[p]);
+        results[p].swaps = countRange(swaps[p]);
     }
     return results;
 }

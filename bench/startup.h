@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 // A start-up probe to run: it prints "first-frame" when its first frame is
@@ -29,8 +28,8 @@ struct StartupResult
     Summary timeRatio;
     Summary peakRatio;
     // The least and most figure frames drawn, and swaps, in one run.
-    std::pair<int, int> drawn;
-    std::pair<int, int> swaps;
+    CountRange drawn;
+    CountRange swaps;
     int failed = 0;
 };
 

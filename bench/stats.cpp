@@ -16,20 +16,18 @@ double quantile(const std::vector<double>& sorted, double q)
 
 } // namespace
 
-double Summary::spreadPercent() const
-{
-    return median > 0 ? 100 * (p75 - p25) / median : 0;
-}
-
 Summary summarize(std::vector<double> samples)
 {
-    Summary summary;
     if (samples.empty())
-        return summary;
+        return {};
     std::sort(samples.begin(), samples.end());
-    summary.median = quantile(samples, 0.5);
-    summary.p25 = quantile(samples, 0.25);
-    summary.p75 = quantile(samples, 0.75);
-    summary.n = samples.size();
-    return summary;
+    return {quantile(samples, 0.5), quantile(samples, 0.25), quantile(samples, 0.75), samples.size()};
+}
+
+CountRange countRange(const std::vector<int>& counts)
+{
+    if (counts.empty())
+        return {};
+    const auto [least, most] = std::minmax_element(counts.begin(), counts.end());
+    return {*least, *most};
 }

@@ -11,9 +11,15 @@ struct Summary
     double p25 = 0;
     double p75 = 0;
     std::size_t n = 0;
-
-    // Interquartile range relative to the median, in percent.
-    double spreadPercent() const;
 };
 
 Summary summarize(std::vector<double> samples);
+
+// The least and the most of a set of counts; 0, 0 for none.
+struct CountRange
+{
+    int least = 0;
+    int most = 0;
+};
+
+CountRange countRange(const std::vector<int>& counts);

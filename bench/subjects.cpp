@@ -7,23 +7,84 @@
 #include "mainwindow.h"
 #include "wgl.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPixmap>
 #include <QScreen>
-#include <QWidget>
 #include <QWindow>
+
+#include <GL/gl.h>
 
 namespace {
 
+constexpr int side = 800;
 constexpr int gap = 10;
-constexpr int settleMs = 50;
-constexpr int exposeTimeoutMs = 10000;
+
+// Floor (b): the least a program drawing through Qt's widget composition
+// can cost.
+class BareView : public QOpenGLWidget
+{
+public:
+    BareView() { setFixedSize(side, side); }
+
+    // Paints, composes and swaps before returning: repaint() may be
+    // postponed to the next loop turn when frames come fast.
+    void draw(const Figure& figure)
+    {
+        this->figure = figure;
+        update();
+        if (isVisible())
+            QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    }
+
+protected:
+    void paintGL() override { paintFigure(figure); }
+
+private:
+    Figure figure;
+};
+
+// Floor (d): the least any program drawing straight into a native window
+// can cost; the program's view works the same way inside its container.
+class NativeView : public QWindow
+{
+public:
+    explicit NativeView(std::function<void()> swapped)
+        : swapped(std::move(swapped))
+    {
+        setSurfaceType(QWindow::OpenGLSurface);
+        setMinimumSize(QSize(side, side));
+        setMaximumSize(QSize(side, side));
+        context.setFormat(requestedFormat());
+        context.create();
+    }
+
+    void draw(const Figure& figure)
+    {
+        this->figure = figure;
+        if (!isExposed() || !context.makeCurrent(this))
+            return;
+        glViewport(0, 0, qRound(side * devicePixelRatio()), qRound(side * devicePixelRatio()));
+        paintFigure(figure);
+        context.swapBuffers(this);
+        swapped();
+    }
+
+protected:
+    void exposeEvent(QExposeEvent*) override { draw(figure); }
+
+private:
+    std::function<void()> swapped;
+    QOpenGLContext context;
+    Figure figure;
+};
 
 bool waitExposed(QWindow* window)
 {
     for (int waited = 0; !(window && window->isExposed()); waited += 5) {
-        if (waited > exposeTimeoutMs)
+        if (waited > 10000)
             return false;
         runEventLoop(5);
     }
@@ -35,28 +96,33 @@ bool waitExposed(QWindow* window)
 Subjects::Subjects()
     : program(createMainWindow())
     , programView(findView(*program))
-    , bare(std::make_unique<BareView>())
-    , native(std::make_unique<NativeView>())
 {
     wGL* view = programView;
-    subjects[View] = {"view", "view",
+    auto* viewMeter = new FrameMeter(view);
+    QObject::connect(view, &wGL::frameSwapped, viewMeter, &FrameMeter::swapped);
+    subjects[View] = {"view",
         [view](const Figure& f) {
             view->setFill(f.fill);
             view->setColoredDepth(f.shaded);
             view->setMaxDepth(static_cast<unsigned char>(f.depth));
         },
         [view](const Figure& f) { view->setMaxDepth(static_cast<unsigned char>(f.depth)); },
-        [view] { return static_cast<QWindow*>(view); }, new FrameMeter(view)};
-    BareView* b = bare.get();
-    subjects[Bare] = {"bare", "(b)", [b](const Figure& f) { b->draw(f); },
-        [b](const Figure& f) { b->draw(f); }, [b] { return b->windowHandle(); }, new FrameMeter(b)};
-    NativeView* d = native.get();
-    subjects[Native] = {"native", "(d)", [d](const Figure& f) { d->draw(f); },
-        [d](const Figure& f) { d->draw(f); }, [d] { return static_cast<QWindow*>(d); }, new FrameMeter(d)};
+        [view] { return static_cast<QWindow*>(view); }, viewMeter};
 
-    QObject::connect(view, &wGL::frameSwapped, subjects[View].meter, &FrameMeter::swapped);
-    QObject::connect(b, &QOpenGLWidget::frameSwapped, subjects[Bare].meter, &FrameMeter::swapped);
-    QObject::connect(d, &NativeView::frameSwapped, subjects[Native].meter, &FrameMeter::swapped);
+    auto* b = new BareView;
+    bare.reset(b);
+    auto* bareMeter = new FrameMeter(b);
+    QObject::connect(b, &QOpenGLWidget::frameSwapped, bareMeter, &FrameMeter::swapped);
+    const auto drawBare = [b](const Figure& f) { b->draw(f); };
+    subjects[Bare] = {"bare", drawBare, drawBare, [b] { return b->windowHandle(); }, bareMeter};
+
+    auto* nativeMeter = new FrameMeter(nullptr);
+    auto* d = new NativeView([nativeMeter] { nativeMeter->swapped(); });
+    native.reset(d);
+    nativeMeter->setParent(d);
+    const auto drawNative = [d](const Figure& f) { d->draw(f); };
+    subjects[Native]
+        = {"native", drawNative, drawNative, [d] { return static_cast<QWindow*>(d); }, nativeMeter};
 }
 
 Subjects::~Subjects() = default;
@@ -64,23 +130,23 @@ Subjects::~Subjects() = default;
 std::string Subjects::showAll()
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const int width = program->width() + gap + bare->width() + gap + native->width();
+    const int width = program->width() + gap + side + gap + side;
     if (screen.width() < width || screen.height() < program->height())
         return "the " + std::to_string(screen.width()) + " x " + std::to_string(screen.height())
             + " screen cannot show the program's window and both floors side by side ("
             + std::to_string(width) + " x " + std::to_string(program->height()) + " needed)";
     bare->move(program->width() + gap, 0);
-    native->setPosition(program->width() + gap + bare->width() + gap, 0);
+    native->setPosition(program->width() + gap + side + gap, 0);
     bare->show();
     native->show();
-    if (!native->hasContext())
-        return "floor (d) has no OpenGL context";
     std::string shown = showProgram();
     if (!shown.empty())
         return shown;
     if (!waitExposed(bare->windowHandle()) || !waitExposed(native.get()))
         return "a floor's window did not appear on the screen";
-    runEventLoop(settleMs);
+    runEventLoop(50);
+    if (!subjects[Native].meter->time([this] { subjects[Native].frame(Figure()); }).swapped)
+        return "floor (d) cannot draw: no OpenGL context for a native window";
     return {};
 }
 
@@ -93,7 +159,7 @@ std::string Subjects::showProgram()
         return "the program's window did not appear on the screen";
     if (!programView->context() || !programView->context()->isValid())
         return "the program's view has no OpenGL context";
-    runEventLoop(settleMs);
+    runEventLoop(50);
     return {};
 }
 

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// subjects.h: what the benchmark times, the program's view and its floors,
-// each in a window of its own on the screen.
+// subjects.h: what the benchmark times, each in a window of its own on the
+// screen: the program's view in the program's window; floor (b), the same GL
+// calls from a bare QOpenGLWidget window; floor (d), the same GL calls
+// straight into a bare native GL window, swapped at once.
 #pragma once
 
-#include "bareview.h"
 #include "figure.h"
 #include "framemeter.h"
-#include "nativeview.h"
 
 #include <QImage>
 
@@ -24,23 +24,21 @@ class wGL;
 enum SubjectIndex { View, Bare, Native, SubjectCount };
 template <typename T> using PerSubject = std::array<T, SubjectCount>;
 
-// One thing whose frames are timed.
 struct Subject
 {
-    // In the CSV, and in the tables.
+    // In the CSV.
     const char* name = "";
-    const char* label = "";
     // Brings the subject to the figure, drawing untimed frames.
     std::function<void(const Figure&)> apply;
-    // The request for one frame that is timed.
+    // The request for one timed frame: painted and swapped before it returns.
     std::function<void(const Figure&)> frame;
-    // The native window the frames go to, once shown.
+    // The native window the frames go to.
     std::function<QWindow*()> surface;
     FrameMeter* meter = nullptr;
 };
 
-// Builds the program's window as the program does, floor (b) and floor (d),
-// and owns them.
+// Builds the program's window as the program does, and the two floors; owns
+// them.
 class Subjects
 {
 public:
@@ -63,8 +61,8 @@ public:
 private:
     std::unique_ptr<QWidget> program;
     wGL* programView = nullptr;
-    std::unique_ptr<BareView> bare;
-    std::unique_ptr<NativeView> native;
+    std::unique_ptr<QWidget> bare;
+    std::unique_ptr<QWindow> native;
     PerSubject<Subject> subjects;
 };
 
