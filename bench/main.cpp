@@ -81,9 +81,11 @@ void runStartup(const Options& options)
     std::vector<Program> programs = {{"hexagram", {HEXAGRAM_PROBE}},
         {"least faithful program", {LEAST_PROBE, "--faithful"}}, {"least program", {LEAST_PROBE}}};
     if (!options.otherHexagram.empty())
-        programs.insert(programs.begin() + 1, {"hexagram (--hexagram)", {options.otherHexagram}});
+        programs.insert(programs.begin() + 1, {"hexagram, the other build", {options.otherHexagram}});
     const std::size_t reference = options.otherHexagram.empty() ? 1 : 2;
     printStartup(measureStartup(programs, reference, runs), programs[reference].name, runs);
+    if (!options.otherHexagram.empty())
+        std::printf("the other build: %s\n", options.otherHexagram.c_str());
 }
 
 } // namespace
