@@ -114,6 +114,9 @@ void tst_MainWindow::aClickDrawsOneFigureFrame()
     // The first frame, drawn once the window was exposed.
     QTRY_VERIFY(qGray(onScreen(view).pixel(400, 515)) > 0 || qGray(onScreen(view).pixel(400, 516)) > 0);
     QSignalSpy swapped(view, &wGL::frameSwapped);
+    // Windows of earlier cases, gone from over this one, may expose it still.
+    QVERIFY(settles([&] { return int(swapped.count()); }));
+    swapped.clear();
 
     if (withKeyboard)
         QTest::keyPress(checkBox, Qt::Key_Space);
