@@ -18,6 +18,47 @@ install(FILES data/${HEXAGRAM_APP_ID}.metainfo.xml
 install(FILES data/${HEXAGRAM_APP_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The manual pages and the changelog go compressed, as Debian keeps them.
+# gzip -n leaves out the file's name and time, so the same sources always
+# give the same bytes.
+find_program(HEXAGRAM_GZIP gzip REQUIRED)
+set(HEXAGRAM_COMPRESSED_DOCS)
+function(hexagram_gzip source output)
+    add_custom_command(OUTPUT ${output}
+        COMMAND sh -c "\"$0\" -9nc \"$1\" >\"$2\"" ${HEXAGRAM_GZIP} ${source} ${output}
+        DEPENDS ${source}
+        COMMENT "Compressing ${source}"
+        VERBATIM)
+    set(HEXAGRAM_COMPRESSED_DOCS ${HEXAGRAM_COMPRESSED_DOCS} ${output} PARENT_SCOPE)
+endfunction()
+
+set(HEXAGRAM_DOC_BUILD_DIR ${PROJECT_BINARY_DIR}/doc)
+file(MAKE_DIRECTORY ${HEXAGRAM_DOC_BUILD_DIR}/man)
+foreach(page hexagram.1 hexagram-render.1)
+    hexagram_gzip(${PROJECT_SOURCE_DIR}/docs/man/${page} ${HEXAGRAM_DOC_BUILD_DIR}/man/${page}.gz)
+    install(FILES ${HEXAGRAM_DOC_BUILD_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+# The project's changelog, in Debian's format: a package whose version has no
+# Debian revision keeps it as changelog.gz.
+hexagram_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${HEXAGRAM_DOC_BUILD_DIR}/changelog.gz)
+add_custom_target(hexagram_docs ALL DEPENDS ${HEXAGRAM_COMPRESSED_DOCS})
+
+# The copyright file in Debian's machine-readable format, with the licence's
+# text after its copyright line, each line indented by one space and empty
+# lines written as " .", as that format wants.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE HEXAGRAM_MIT_TEXT)
+string(REGEX REPLACE "^.*\nCopyright [^\n]*\n+" "" HEXAGRAM_MIT_TEXT "${HEXAGRAM_MIT_TEXT}")
+string(STRIP "${HEXAGRAM_MIT_TEXT}" HEXAGRAM_MIT_TEXT)
+string(REPLACE "\n\n" "\n.\n" HEXAGRAM_MIT_TEXT "${HEXAGRAM_MIT_TEXT}")
+string(REPLACE "\n" "\n " HEXAGRAM_MIT_TEXT " ${HEXAGRAM_MIT_TEXT}")
+file(READ ${PROJECT_SOURCE_DIR}/packaging/copyright.in HEXAGRAM_COPYRIGHT)
+string(REGEX REPLACE "^(#[^\n]*\n)+" "" HEXAGRAM_COPYRIGHT "${HEXAGRAM_COPYRIGHT}")
+file(CONFIGURE OUTPUT ${HEXAGRAM_DOC_BUILD_DIR}/copyright CONTENT "${HEXAGRAM_COPYRIGHT}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/packaging/copyright.in)
+install(FILES ${HEXAGRAM_DOC_BUILD_DIR}/copyright ${HEXAGRAM_DOC_BUILD_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # `cpack -G DEB` in a build directory makes hexagram_<version>_<arch>.deb.
 set(HEXAGRAM_MAINTAINER "hexagram developers <hexagram@example.org>"
     CACHE STRING "Maintainer named in the Debian package: Name <address>")
