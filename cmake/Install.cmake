@@ -68,17 +68,26 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "hexagram developers")
 set(CPACK_PACKAGE_CONTACT ${HEXAGRAM_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "recursive six-pointed-star fractal drawn with OpenGL")
-# Debian wants the long description in lines of under 80 columns.
+# Debian wants the long description in lines of under 80 columns, and an
+# empty line between paragraphs, which CPack writes as " .".
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "Hexagram draws a six-pointed star that repeats itself: each point of the"
     "star carries a star one third of its size, down to seven levels deep."
     "Change the depth, draw the triangles outlined or filled, shade each level"
-    "by its depth and pick the colour: the figure is redrawn at once.")
+    "by its depth and pick the colour: the figure is redrawn at once."
+    ""
+    "The package also holds hexagram-render, which writes the same picture to"
+    "a file without opening a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${HEXAGRAM_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+# Whatever the umask of the one who builds: directories 0755, and the control
+# files 0644 as dpkg makes them.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps (from dpkg-dev) names the Qt and GL runtime packages the
 # programs link, with the versions they need.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
