@@ -44,10 +44,15 @@ hexagram_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${HEXAGRAM_DOC_BUILD_DIR
 add_custom_target(hexagram_docs ALL DEPENDS ${HEXAGRAM_COMPRESSED_DOCS})
 
 # The copyright file in Debian's machine-readable format, with the licence's
-# text after its copyright line, each line indented by one space and empty
-# lines written as " .", as that format wants.
+# terms from LICENSE (its title and holder are in the file's own fields), each
+# line indented by one space and empty lines written as " .", as that format
+# wants.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE HEXAGRAM_MIT_TEXT)
-string(REGEX REPLACE "^.*\nCopyright [^\n]*\n+" "" HEXAGRAM_MIT_TEXT "${HEXAGRAM_MIT_TEXT}")
+string(FIND "${HEXAGRAM_MIT_TEXT}" "Permission is hereby granted" HEXAGRAM_MIT_START)
+if(HEXAGRAM_MIT_START LESS 0)
+    message(FATAL_ERROR "LICENSE does not hold the MIT licence's terms")
+endif()
+string(SUBSTRING "${HEXAGRAM_MIT_TEXT}" ${HEXAGRAM_MIT_START} -1 HEXAGRAM_MIT_TEXT)
 string(STRIP "${HEXAGRAM_MIT_TEXT}" HEXAGRAM_MIT_TEXT)
 string(REPLACE "\n\n" "\n.\n" HEXAGRAM_MIT_TEXT "${HEXAGRAM_MIT_TEXT}")
 string(REPLACE "\n" "\n " HEXAGRAM_MIT_TEXT " ${HEXAGRAM_MIT_TEXT}")
