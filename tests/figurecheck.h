@@ -3,7 +3,9 @@
 #pragma once
 
 #include "drivercolour.h"
+#include "faultlist.h"
 #include "figuremodel.h"
+#include "figureraster.h"
 
 #include <QImage>
 #include <QString>
@@ -47,16 +49,14 @@ public:
     static constexpr double gapReach = 1.5;
 
 private:
-    struct Raster;
-    class FaultList;
-    const Raster& raster(int depth, int size);
+    const FigureRaster& raster(int depth, int size);
     static void checkFill(
-        const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
+        const FigureRaster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
     static void checkLitPixels(
-        const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
+        const FigureRaster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
     static void checkEdges(
-        const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
+        const FigureRaster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
 
     DriverColour colours;
-    std::map<std::pair<int, int>, std::unique_ptr<Raster>> rasters;
+    std::map<std::pair<int, int>, std::unique_ptr<FigureRaster>> rasters;
 };
