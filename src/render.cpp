@@ -262,7 +262,7 @@ int writePng(const QImage& picture, const QString& path)
 
 // The vector formats need neither a display nor OpenGL: the core application
 // object is enough for QPdfWriter, as no text is drawn.
-int writeVector(int argc, char* argv[], const Options& options)
+int writeVector(int argc, char** argv, const Options& options)
 {
     const QCoreApplication app(argc, argv);
     const VectorFigure figure(options.figure, options.size);

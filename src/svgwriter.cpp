@@ -36,7 +36,7 @@ void appendNumber(QByteArray& out, double value)
 QByteArray pathData(const VectorLayer& layer)
 {
     QByteArray d;
-    d.reserve(static_cast<qsizetype>(layer.triangles.size() * 48));
+    d.reserve(static_cast<qsizetype>(layer.triangles.size()) * 48);
     for (const auto& corners : layer.triangles) {
         d += 'M';
         for (size_t i = 0; i < corners.size(); ++i) {
@@ -58,25 +58,32 @@ QByteArray paint(const VectorFigure& figure, const QColor& colour)
 {
     const QByteArray name = colour.name(QColor::HexRgb).toLatin1();
     if (figure.filled())
-        return "fill=\"" + name + '"';
-    return "fill=\"none\" stroke=\"" + name + "\" stroke-width=\""
-        + QByteArray::number(VectorFigure::lineWidth) + "\" stroke-linejoin=\"round\"";
+        return R"(fill=")" + name + '"';
+    return R"(fill="none" stroke=")" + name + R"(" stroke-width=")"
+        + QByteArray::number(VectorFigure::lineWidth) + R"(" stroke-linejoin="round")";
+}
+
+// A black square of the picture's size under the paths.
+QByteArray header(const VectorFigure& figure)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="%1" height="%1" viewBox="0 0 %1 %1">
+<title>Hexagram fractal, depth %2</title>
+<rect width="%1" height="%1" fill="#000000"/>
+)")
+        .arg(figure.size())
+        .arg(figure.depth())
+        .toUtf8();
 }
 
 } // namespace
 
 QByteArray svgDocument(const VectorFigure& figure)
 {
-    const QByteArray size = QByteArray::number(figure.size());
-    QByteArray svg;
-    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + size + "\" height=\"" + size
-        + "\" viewBox=\"0 0 " + size + ' ' + size + "\">\n";
-    svg += "<title>Hexagram fractal, depth " + QByteArray::number(figure.depth()) + "</title>\n";
-    svg += "<rect width=\"" + size + "\" height=\"" + size + "\" fill=\"#000000\"/>\n";
+    QByteArray svg = header(figure);
     for (const VectorLayer& layer : figure.layers())
         if (!layer.triangles.empty())
-            svg += "<path " + paint(figure, layer.colour) + " d=\"" + pathData(layer) + "\"/>\n";
+            svg += "<path " + paint(figure, layer.colour) + R"( d=")" + pathData(layer) + "\"/>\n";
     svg += "</svg>\n";
     return svg;
 }
