@@ -17,7 +17,7 @@ for arg in "$@"; do
     # the vector test rsvg-convert and poppler's tools to open the SVG and PDF.
     --test) packages="$packages xvfb xauth desktop-file-utils appstream dpkg-dev libxcb1-dev librsvg2-bin poppler-utils" ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
-    --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;
+    --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;
     --lint) packages="$packages clang-format clang-tidy python3" ;;
     *)
         echo "install-deps.sh: unknown option '$arg' (use --test, --bench, --screenshots or --lint)" >&2
