@@ -31,7 +31,7 @@ constexpr int minSize = 16, maxSize = 8192;
 
 enum class Format { Png, Svg, Pdf };
 
-const QLatin1String standardOutput("-");
+constexpr QLatin1String standardOutput("-");
 
 struct Options
 {
@@ -106,9 +106,9 @@ std::optional<Format> formatNamed(const QString& name)
     return std::nullopt;
 }
 
-// --format if given, else the output's extension; a name without one, a
-// device such as /dev/stdout or standard output gets a PNG, as before there
-// were other formats.
+// --format if given, else the output's extension. PNG is the default, for a
+// name without an extension, a device such as /dev/stdout, or - for standard
+// output.
 std::optional<Format> pictureFormat(const QCommandLineParser& parser, const QString& output, QString* error)
 {
     if (parser.isSet("format")) {
@@ -215,7 +215,7 @@ QImage render(const Options& options)
 
 // A regular file is written through a save file, so that it is replaced
 // whole or not at all; a device, a pipe or standard output is written directly.
-// Not open if it could not be opened.
+// The device comes back closed if it could not be opened.
 std::unique_ptr<QFileDevice> openOutput(const QString& path)
 {
     if (path == standardOutput) {
