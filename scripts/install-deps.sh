@@ -15,14 +15,15 @@ for arg in "$@"; do
     # The install and package tests need the freedesktop validators, dpkg-dev
     # and lintian, the manual page test mandoc, groff and man, the start-up test
     # xcb's headers to find and close the program's window, the focus test
-    # xdotool to click and type as a person would; reuse checks the licence of
+    # xdotool to click and type as a person would, the vector test rsvg-convert
+    # and poppler's tools to open the SVG and PDF; reuse checks the licence of
     # every file.
     --test)
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev lintian"
-        packages="$packages mandoc groff-base man-db libxcb1-dev reuse"
+        packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
-    --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;
+    --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;
     --lint) packages="$packages clang-format clang-tidy python3 reuse" ;;
     *)
         echo "install-deps.sh: unknown option '$arg' (use --test, --bench, --screenshots or --lint)" >&2
