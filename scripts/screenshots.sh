@@ -1,7 +1,9 @@
 #!/bin/sh
 # Makes the README's screenshots again: runs the real program under a virtual
 # X server, works its controls with real mouse clicks and key presses, and
-# captures its window once the view has redrawn.
+# captures its window once the view has redrawn. Then draws a PDF with
+# hexagram-render and shows its page as poppler, the PDF library of most
+# Linux viewers, draws it.
 #
 #   scripts/screenshots.sh [DIR]    DIR defaults to docs/screenshots
 #
@@ -17,6 +19,8 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # A red bright enough to tell the shades apart: at depth 6 the levels get one
 # to five sixths of it.
 color="#c02020"
+# The PDF page's colour, unlike the window's pictures.
+pdf_color="#e0a030"
 
 # Where the panel's controls are, in window coordinates, with the default font
 # (DejaVu Sans). The panel starts at x = 800; the depth slider's handle rests at
@@ -36,7 +40,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     # shellcheck disable=SC2086 # CMAKE_ARGS is a list of words
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${CMAKE_ARGS:-}
 fi
-cmake --build "$build_dir" -j "$jobs" --target hexagram
+cmake --build "$build_dir" -j "$jobs" --target hexagram hexagram-render
 mkdir -p "$out_dir"
 
 tmp="$(mktemp -d)"
@@ -161,3 +165,8 @@ while xdotool search --onlyvisible --class hexagram | grep -qvx "$win"; do
 done
 settle "$before" "choosing the colour $color"
 capture depth6-filled-shaded
+
+# One pixel of the page for each of its points, as the PDF was drawn.
+"$build_dir/hexagram-render" --depth 7 --fill --shade --color "$pdf_color" --size 800 -o "$tmp/star.pdf"
+pdftoppm -r 72 -png -singlefile "$tmp/star.pdf" "$out_dir/render-pdf-page"
+echo "screenshots.sh: wrote $out_dir/render-pdf-page.png"

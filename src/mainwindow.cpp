@@ -55,19 +55,19 @@ wGL* findView(const QWidget& window)
 int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)
 {
     // Made first, so that it hears Qt's own start-up errors.
-    StartupCheck check(argc, argv);
+    StartupCheck check("hexagram");
     QApplication app(argc, argv);
-    if (!check.canDraw())
-        return 1;
 
     // The window lives for the whole run; closing it, the last window, ends
     // the event loop. Declared after the application, it goes before it.
     std::unique_ptr<QWidget> wmain(createMainWindow());
+    // The view's own context, made before the window is shown, so that a
+    // failure shows no window; the view would make it for its first frame.
+    if (!check.showsWindows() || !check.canDraw(findView(*wmain)->context()))
+        return 1;
+    check.release();
     if (beforeShow)
         beforeShow(*wmain);
     wmain->show();
-    if (!check.viewsWork(*wmain))
-        return 1;
-    check.release();
     return QApplication::exec();
 }

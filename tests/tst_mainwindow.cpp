@@ -42,12 +42,12 @@ void tst_MainWindow::init()
 void tst_MainWindow::windowIsFixedAt1000By800()
 {
     QCOMPARE(window->size(), QSize(1000, 800));
-    QCOMPARE(window->minimumSize(), QSize(1000, 800));
-    QCOMPARE(window->maximumSize(), QSize(1000, 800));
     QVERIFY(window->windowTitle().isEmpty());
 
-    window->resize(1200, 900);
-    QCOMPARE(window->size(), QSize(1000, 800));
+    for (const QSize& asked : {QSize(1200, 900), QSize(400, 300)}) {
+        window->resize(asked);
+        QCOMPARE(window->size(), QSize(1000, 800));
+    }
 }
 
 void tst_MainWindow::viewFillsTheLeftSquare()
@@ -56,8 +56,6 @@ void tst_MainWindow::viewFillsTheLeftSquare()
     wGL* view = findView(*window);
     QVERIFY(container && view);
     QCOMPARE(container->geometry(), QRect(0, 0, 800, 800));
-    QCOMPARE(container->minimumSize(), QSize(800, 800));
-    QCOMPARE(container->maximumSize(), QSize(800, 800));
     // The view's own window covers its container exactly.
     QCOMPARE(view->geometry(), QRect(0, 0, 800, 800));
     QCOMPARE(view->mapToGlobal(QPoint(0, 0)), window->mapToGlobal(QPoint(0, 0)));
@@ -114,6 +112,9 @@ void tst_MainWindow::aClickDrawsOneFigureFrame()
     // The first frame, drawn once the window was exposed.
     QTRY_VERIFY(qGray(onScreen(view).pixel(400, 515)) > 0 || qGray(onScreen(view).pixel(400, 516)) > 0);
     QSignalSpy swapped(view, &wGL::frameSwapped);
+    // Windows of earlier cases, gone from over this one, may expose it still.
+    QVERIFY(settles([&] { return int(swapped.count()); }));
+    swapped.clear();
 
     if (withKeyboard)
         QTest::keyPress(checkBox, Qt::Key_Space);

@@ -49,6 +49,7 @@ private slots:
     void writesTheExpectedPicture();
     void rejectsBadInput_data();
     void rejectsBadInput();
+    void aFailedWriteFailsCleanly_data();
     void aFailedWriteFailsCleanly();
     void noDisplayFailsCleanly();
     void helpAndVersion();
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<FigureCheck> check;
     std::unique_ptr<QTemporaryDir> dir;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir runtimeDir;
 };
 
 void tst_Render::initTestCase()
@@ -67,6 +69,10 @@ void tst_Render::initTestCase()
     QVERIFY(QFile::exists(QStringLiteral(HEXAGRAM_RENDER)));
     check = std::make_unique<FigureCheck>(DriverColour::Target::FramebufferObject);
     QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
+    // As in a desktop session; without it Qt warns on every start.
+    QVERIFY(runtimeDir.isValid());
+    QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
 }
 
 void tst_Render::init()
@@ -134,6 +140,15 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("output in a missing directory") << QStringList {"-o", "DIR/missing/star.png"} << "missing";
     QTest::newRow("output is a directory") << QStringList {"-o", "DIR"} << "directory";
     QTest::newRow("output under a regular file") << QStringList {"-o", "DIR/file.txt/star.png"} << "file.txt";
+    QTest::newRow("format unknown") << QStringList {"--format", "jpeg"} << "'jpeg'";
+    QTest::newRow("format empty") << QStringList {"--format="} << "--format";
+    QTest::newRow("format without a value") << QStringList {"-o", "DIR/star.svg", "--format"} << "--format";
+    QTest::newRow("extension unknown") << QStringList {"-o", "DIR/star.jpg"} << "star.jpg";
+    QTest::newRow("extension unknown: the message names the way out")
+        << QStringList {"-o", "DIR/star.eps"} << "--format";
+    QTest::newRow("format unknown, to standard output")
+        << QStringList {"--format", "gif", "-o", "-"} << "'gif'";
+    QTest::newRow("bad input with a vector format") << QStringList {"-d", "9", "-o", "DIR/star.svg"} << "'9'";
 }
 
 void tst_Render::rejectsBadInput()
@@ -161,16 +176,36 @@ void tst_Render::rejectsBadInput()
     QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
+void tst_Render::aFailedWriteFailsCleanly_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("toStandardOutput");
+
+    QTest::newRow("png") << QStringList {"-o", "/dev/full"} << false;
+    QTest::newRow("svg") << QStringList {"--format", "svg", "-o", "/dev/full"} << false;
+    QTest::newRow("pdf") << QStringList {"--format", "pdf", "-o", "/dev/full"} << false;
+    QTest::newRow("standard output") << QStringList {"--format", "svg", "-o", "-"} << true;
+}
+
 // The device takes the file open but refuses every byte.
 void tst_Render::aFailedWriteFailsCleanly()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, toStandardOutput);
     if (!QFile::exists("/dev/full"))
         QSKIP("this system has no /dev/full");
-    const Run result = run({"-d", "3", "-o", "/dev/full"});
-    QCOMPARE(result.status, 1);
-    const QList<QByteArray> lines = result.err.trimmed().split('\n');
-    QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write"),
-        result.err.constData());
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (toStandardOutput)
+        process.setStandardOutputFile("/dev/full");
+    process.start(QStringLiteral(HEXAGRAM_RENDER), QStringList {"-d", "3"} + arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    const QList<QByteArray> lines = err.trimmed().split('\n');
+    QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write"), err.constData());
 }
 
 void tst_Render::noDisplayFailsCleanly()
@@ -192,7 +227,8 @@ void tst_Render::helpAndVersion()
     const Run help = run({"--help"});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith("Usage: hexagram-render [options]"));
-    for (const char* option : {"--depth", "--fill", "--shade", "--color", "--size", "--output", "--version"})
+    for (const char* option :
+        {"--depth", "--fill", "--shade", "--color", "--size", "--output", "--format", "--version"})
         QVERIFY2(help.out.contains(option), option);
 
     const Run version = run({"--version"});
