@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // figure.cpp: the triangle count and the figure's GL calls.
 #include "figure.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // figure.h: the drawing parameters, and the program's immediate-mode call
 // stream written apart from its view, for the floors that draw the figure
 // outside the program.

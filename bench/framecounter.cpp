@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // framecounter.cpp: the link wraps glClear (see bench/CMakeLists.txt).
 #include "framecounter.h"
 

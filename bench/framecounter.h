@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // framecounter.h: counts the frames drawn by the program and the reference
 // views, through the glClear each of their frames begins with.
 #pragma once

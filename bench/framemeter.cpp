@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // framemeter.cpp: frame timing on the view's swap signal.
 #include "framemeter.h"
 

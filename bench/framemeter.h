@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // framemeter.h: times one view's frames, from the call that asks for a
 // frame to that frame being swapped to the screen.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // hexagramprobe.cpp: the program as main.cpp starts it, with a watch on the
 // view that reports the first frame on screen.
 #include "mainwindow.h"

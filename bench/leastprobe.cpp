@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // leastprobe.cpp: the least Qt programs that open the program's window, for
 // its start-up to be measured against.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // machine.cpp: the machine description from /proc, uname and the GL strings.
 #include "machine.h"
 

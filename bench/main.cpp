@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
 //   hexagram-bench [--quick] [--only frames|latency|startup] [--hexagram PROBE] [output-directory]

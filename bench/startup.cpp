@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // startup.cpp: child processes with posix_spawn, their report read from a
 // pipe, their peak memory from /proc.
 #include "startup.h"

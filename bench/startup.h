@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // startup.h: start-up time and peak memory of programs run as child
 // processes, compared side by side.
 #pragma once

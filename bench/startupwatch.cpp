@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // startupwatch.cpp: the probes' report to the benchmark.
 #include "startupwatch.h"
 

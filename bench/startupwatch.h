@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // startupwatch.h: lets a start-up probe tell the benchmark, through its
 // standard output, when its first frame is on screen and how many frames
 // start-up took.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // stats.cpp: median and quartiles by linear interpolation.
 #include "stats.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // stats.h: the summary the benchmark prints for a set of timings.
 #pragma once
 

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+#
 # Plots frame cost against depth, on a log scale, for the view and its
 # floors, from the frames.csv that hexagram-bench writes.
 #
