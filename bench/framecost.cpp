@@ -40,9 +40,9 @@ Case measureCase(PerSubject<Subject>& subjects, const Figure& figure, bool quick
         subject.apply(figure);
         estimate += subject.meter->time([&] { subject.frame(figure); }).ms;
     }
-    // About a second of frames per case, and at least 40 of each.
+    // About a second of frames per case, and at least 60 of each.
     constexpr double budgetMs = 1000;
-    const int count = quick ? 8 : std::clamp(static_cast<int>(budgetMs / std::max(estimate, 0.1)), 40, 80);
+    const int count = quick ? 8 : std::clamp(static_cast<int>(budgetMs / std::max(estimate, 0.1)), 60, 100);
 
     PerSubject<std::vector<double>> wall, cpu, ratio;
     for (int i = 0; i < count; ++i) {
