@@ -47,7 +47,7 @@ set multiplot layout 2,2 title "hexagram: frame cost against depth (medians of r
 set logscale y
 set xrange [0.8:7.2]
 set xtics 1
-set ytics (1, 2, 5, 10, 20, 50, 100, 200, 500)
+set ytics (0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500)
 set grid ytics mytics xtics
 set xlabel "depth"
 set key top left
