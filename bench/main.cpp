@@ -86,7 +86,11 @@ void runStartup(const Options& options)
     if (!options.otherHexagram.empty())
         programs.insert(programs.begin() + 1, {"hexagram, the other build", {options.otherHexagram}});
     const std::size_t reference = options.otherHexagram.empty() ? 1 : 2;
-    printStartup(measureStartup(programs, reference, runs), programs[reference].name, runs);
+    std::string error;
+    const std::vector<StartupResult> results = measureStartup(programs, reference, runs, &error);
+    if (results.empty())
+        fail(error + "; --hexagram takes another build's bench/hexagram-probe");
+    printStartup(results, programs[reference].name, runs);
     if (!options.otherHexagram.empty())
         std::printf("the other build: %s\n", options.otherHexagram.c_str());
 }

@@ -9,11 +9,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,14 +30,12 @@ struct Run
 };
 
 // Spawns the program with its standard output on a pipe; returns the pid, or
-// -1 with the reason on stderr.
+// -1.
 pid_t spawn(const std::vector<std::string>& args, int* output)
 {
     std::array<int, 2> pipeEnds {};
-    if (pipe(pipeEnds.data()) != 0) {
-        std::fprintf(stderr, "hexagram-bench: pipe: %s\n", std::strerror(errno));
+    if (pipe(pipeEnds.data()) != 0)
         return -1;
-    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
@@ -56,7 +54,6 @@ pid_t spawn(const std::vector<std::string>& args, int* output)
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (failed != 0) {
-        std::fprintf(stderr, "hexagram-bench: %s: %s\n", argv[0], std::strerror(failed));
         close(pipeEnds[0]);
         return -1;
     }
@@ -64,17 +61,21 @@ pid_t spawn(const std::vector<std::string>& args, int* output)
     return pid;
 }
 
-// Reads one line without its newline; false at the end of the output. A
-// probe that hangs gives up by itself (bench/startupwatch.cpp).
-bool readLine(std::FILE* in, std::string* line)
+// Reads one line without its newline; false at the end of the output or
+// after the timeout, which a program that is no probe runs into.
+bool readLine(int fd, std::string* line, const QElapsedTimer& since)
 {
-    std::array<char, 256> buffer {};
-    if (!std::fgets(buffer.data(), buffer.size(), in))
-        return false;
-    *line = buffer.data();
-    if (!line->empty() && line->back() == '\n')
-        line->pop_back();
-    return true;
+    constexpr int timeoutMs = 30000;
+    line->clear();
+    for (char c = 0;;) {
+        pollfd ready {fd, POLLIN, 0};
+        const int left = timeoutMs - static_cast<int>(since.elapsed());
+        if (left <= 0 || poll(&ready, 1, left) <= 0 || read(fd, &c, 1) != 1)
+            return false;
+        if (c == '\n')
+            return true;
+        *line += c;
+    }
 }
 
 // The counts line: "drawn N <swapped|composed> N [paint-events N] peak-rss-kib N";
@@ -96,32 +97,33 @@ Run runProbe(const Program& program)
     if (pid < 0)
         return run;
 
-    std::FILE* in = fdopen(output, "r");
     std::string line;
-    const bool sawFirst = readLine(in, &line) && line == "first-frame";
+    const bool sawFirst = readLine(output, &line, clock) && line == "first-frame";
     run.firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    const bool sawCounts = sawFirst && readLine(in, &line) && readCounts(line, &run);
+    const bool sawCounts = sawFirst && readLine(output, &line, clock) && readCounts(line, &run);
     if (!sawCounts)
         kill(pid, SIGKILL);
-    std::fclose(in);
+    close(output);
     int status = 0;
     waitpid(pid, &status, 0);
     run.ok = sawCounts && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!run.ok)
-        std::fprintf(stderr, "hexagram-bench: %s: no start-up report (run it by hand to see its messages)\n",
-            program.argv[0].c_str());
     return run;
 }
 
 } // namespace
 
 std::vector<StartupResult> measureStartup(
-    const std::vector<Program>& programs, std::size_t reference, int runs)
+    const std::vector<Program>& programs, std::size_t reference, int runs, std::string* error)
 {
     const std::size_t n = programs.size();
     // One run of each first, unmeasured: the file cache then holds them all.
-    for (const Program& program : programs)
-        runProbe(program);
+    // A program that cannot report even once is no start-up probe.
+    for (const Program& program : programs) {
+        if (!runProbe(program).ok) {
+            *error = program.argv[0] + " gave no start-up report (run it by hand to see why)";
+            return {};
+        }
+    }
 
     std::vector<StartupResult> results(n);
     std::vector<std::vector<double>> times(n), peaks(n), timeRatios(n), peakRatios(n);

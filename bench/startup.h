@@ -37,6 +37,7 @@ struct StartupResult
 };
 
 // Runs every program `runs` times, all of them once per round, the order
-// rotating; ratios are to programs[reference] in the same round.
+// rotating; ratios are to programs[reference] in the same round. Nothing,
+// and why, where a program does not report its start-up at its first run.
 std::vector<StartupResult> measureStartup(
-    const std::vector<Program>& programs, std::size_t reference, int runs);
+    const std::vector<Program>& programs, std::size_t reference, int runs, std::string* error);
