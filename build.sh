@@ -54,23 +54,23 @@ configure_and_build() {
 case "${1:-}" in
 run)
     scripts/install-deps.sh
-    configure_and_build
+    configure_and_build -DBUILD_TESTING=OFF
     exec "$build_dir/hexagram"
     ;;
 test)
     scripts/install-deps.sh --test
-    configure_and_build -DHEXAGRAM_TESTS=ON
+    configure_and_build -DBUILD_TESTING=ON
     run_tests
     ;;
 test-sanitize)
     build_dir="${BUILD_DIR:-build-sanitize}"
     scripts/install-deps.sh --test
-    configure_and_build -DHEXAGRAM_TESTS=ON -DHEXAGRAM_SANITIZE=ON
+    configure_and_build -DBUILD_TESTING=ON -DHEXAGRAM_SANITIZE=ON
     run_tests
     ;;
 bench)
     scripts/install-deps.sh --bench
-    configure_and_build -DHEXAGRAM_BENCH=ON
+    configure_and_build -DBUILD_TESTING=OFF -DHEXAGRAM_BENCH=ON
     # Wide enough for the program's window and both floors side by side.
     xvfb_screen=2700x1000x24
     with_display "$build_dir/bench/hexagram-bench" "$build_dir/bench"
@@ -79,7 +79,7 @@ bench)
 lint)
     scripts/install-deps.sh --lint
     # The tests and the benchmark too, so that clang-tidy sees their sources.
-    configure_and_build -DHEXAGRAM_TESTS=ON -DHEXAGRAM_BENCH=ON
+    configure_and_build -DBUILD_TESTING=ON -DHEXAGRAM_BENCH=ON
     scripts/lint.sh "$build_dir"
     ;;
 *)

@@ -32,7 +32,7 @@ void drawTriangle()
     glEnd();
 }
 
-void paintStar(const Figure& figure, unsigned int iteration)
+void paintStar(const FigureParameters& figure, unsigned int iteration)
 {
     const auto depth = static_cast<unsigned int>(figure.depth);
     if (iteration >= depth)
@@ -41,7 +41,7 @@ void paintStar(const Figure& figure, unsigned int iteration)
     if (figure.shaded) {
         auto shade
             = [&](int component) { return static_cast<float>((iteration * (component / 255.0)) / depth); };
-        glColor3f(shade(figure.color.red()), shade(figure.color.green()), shade(figure.color.blue()));
+        glColor3f(shade(figure.base.red()), shade(figure.base.green()), shade(figure.base.blue()));
     }
 
     glPushMatrix();
@@ -70,14 +70,14 @@ long trianglesAt(int depth)
     return 1 + (level - 1) / 5;
 }
 
-void paintFigure(const Figure& figure)
+void paintFigure(const FigureParameters& figure)
 {
     glClearColor(0, 0, 0, 1);
     glPolygonMode(GL_FRONT_AND_BACK, figure.fill ? GL_FILL : GL_LINE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT);
-    glColor3f(unit(figure.color.red()), unit(figure.color.green()), unit(figure.color.blue()));
+    glColor3f(unit(figure.base.red()), unit(figure.base.green()), unit(figure.base.blue()));
     drawTriangle();
     paintStar(figure, 1);
 }

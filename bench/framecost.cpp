@@ -31,7 +31,7 @@ PixelDifference compare(const QImage& a, const QImage& b)
     return difference;
 }
 
-Case measureCase(PerSubject<Subject>& subjects, const Figure& figure, bool quick)
+Case measureCase(PerSubject<Subject>& subjects, const FigureParameters& figure, bool quick)
 {
     Case result;
     result.figure = figure;
@@ -87,7 +87,7 @@ std::vector<Case> measureFrameCost(
             if (quick && shaded)
                 continue;
             for (int depth : depths) {
-                Figure figure;
+                FigureParameters figure;
                 figure.depth = depth;
                 figure.fill = fill;
                 figure.shaded = shaded;

@@ -21,7 +21,7 @@ struct PixelDifference
 
 struct Case
 {
-    Figure figure;
+    FigureParameters figure;
     PerSubject<Summary> wall;
     PerSubject<Summary> cpu;
     // Each view frame against the subject's frame next to it, paired.

@@ -31,7 +31,7 @@ public:
 
     // Paints, composes and swaps before returning: repaint() may be
     // postponed to the next loop turn when frames come fast.
-    void draw(const Figure& figure)
+    void draw(const FigureParameters& figure)
     {
         this->figure = figure;
         update();
@@ -43,7 +43,7 @@ protected:
     void paintGL() override { paintFigure(figure); }
 
 private:
-    Figure figure;
+    FigureParameters figure;
 };
 
 // Floor (d): the least any program drawing straight into a native window
@@ -61,7 +61,7 @@ public:
         context.create();
     }
 
-    void draw(const Figure& figure)
+    void draw(const FigureParameters& figure)
     {
         this->figure = figure;
         if (!isExposed() || !context.makeCurrent(this))
@@ -78,7 +78,7 @@ protected:
 private:
     std::function<void()> swapped;
     QOpenGLContext context;
-    Figure figure;
+    FigureParameters figure;
 };
 
 bool waitExposed(QWindow* window)
@@ -101,26 +101,26 @@ Subjects::Subjects()
     auto* viewMeter = new FrameMeter(view);
     QObject::connect(view, &wGL::frameSwapped, viewMeter, &FrameMeter::swapped);
     subjects[View] = {"view",
-        [view](const Figure& f) {
+        [view](const FigureParameters& f) {
             view->setFill(f.fill);
             view->setColoredDepth(f.shaded);
             view->setMaxDepth(static_cast<unsigned char>(f.depth));
         },
-        [view](const Figure& f) { view->setMaxDepth(static_cast<unsigned char>(f.depth)); },
+        [view](const FigureParameters& f) { view->setMaxDepth(static_cast<unsigned char>(f.depth)); },
         [view] { return static_cast<QWindow*>(view); }, viewMeter};
 
     auto* b = new BareView;
     bare.reset(b);
     auto* bareMeter = new FrameMeter(b);
     QObject::connect(b, &QOpenGLWidget::frameSwapped, bareMeter, &FrameMeter::swapped);
-    const auto drawBare = [b](const Figure& f) { b->draw(f); };
+    const auto drawBare = [b](const FigureParameters& f) { b->draw(f); };
     subjects[Bare] = {"bare", drawBare, drawBare, [b] { return b->windowHandle(); }, bareMeter};
 
     auto* nativeMeter = new FrameMeter(nullptr);
     auto* d = new NativeView([nativeMeter] { nativeMeter->swapped(); });
     native.reset(d);
     nativeMeter->setParent(d);
-    const auto drawNative = [d](const Figure& f) { d->draw(f); };
+    const auto drawNative = [d](const FigureParameters& f) { d->draw(f); };
     subjects[Native]
         = {"native", drawNative, drawNative, [d] { return static_cast<QWindow*>(d); }, nativeMeter};
 }
@@ -145,7 +145,7 @@ std::string Subjects::showAll()
     if (!waitExposed(bare->windowHandle()) || !waitExposed(native.get()))
         return "a floor's window did not appear on the screen";
     runEventLoop(50);
-    if (!subjects[Native].meter->time([this] { subjects[Native].frame(Figure()); }).swapped)
+    if (!subjects[Native].meter->time([this] { subjects[Native].frame(FigureParameters()); }).swapped)
         return "floor (d) cannot draw: no OpenGL context for a native window";
     return {};
 }

@@ -29,9 +29,9 @@ struct Subject
     // In the CSV.
     const char* name = "";
     // Brings the subject to the figure, drawing untimed frames.
-    std::function<void(const Figure&)> apply;
+    std::function<void(const FigureParameters&)> apply;
     // The request for one timed frame: painted and swapped before it returns.
-    std::function<void(const Figure&)> frame;
+    std::function<void(const FigureParameters&)> frame;
     // The native window the frames go to.
     std::function<QWindow*()> surface;
     FrameMeter* meter = nullptr;

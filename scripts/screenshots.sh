@@ -142,6 +142,12 @@ raise_depth
 act "clicking the fill box" click "$fill_box"
 act "clicking the shading box" click "$shading_box"
 
+# The program's windows on screen now, the view's own among them; the dialog
+# is the one that comes new.
+windows() {
+    xdotool search --onlyvisible --class hexagram | sort
+}
+windows >"$tmp/windows"
 before="$(picture)"
 click "$color_button"
 dialog=""
@@ -150,7 +156,7 @@ while [ -z "$dialog" ]; do
     tries=$((tries + 1))
     [ "$tries" -le 150 ] || die "the colour dialog did not open"
     sleep 0.2
-    dialog="$(xdotool search --onlyvisible --class hexagram | grep -vx "$win" | head -n 1)" || true
+    dialog="$(windows | comm -13 "$tmp/windows" - | head -n 1)"
 done
 xdotool windowfocus --sync "$dialog"
 # Alt+H jumps to the dialog's "HTML:" field; Enter accepts the colour typed.
@@ -158,7 +164,7 @@ xdotool key alt+h ctrl+a
 xdotool type "$color"
 xdotool key Return
 tries=0
-while xdotool search --onlyvisible --class hexagram | grep -qvx "$win"; do
+while windows | grep -qx "$dialog"; do
     tries=$((tries + 1))
     [ "$tries" -le 150 ] || die "the colour dialog did not close"
     sleep 0.2

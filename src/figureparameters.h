@@ -13,4 +13,10 @@ struct FigureParameters
     bool fill = false;
     bool shaded = false;
     QColor base = Qt::white;
+
+    bool operator==(const FigureParameters& other) const
+    {
+        return depth == other.depth && fill == other.fill && shaded == other.shaded && base == other.base;
+    }
+    bool operator!=(const FigureParameters& other) const { return !(*this == other); }
 };

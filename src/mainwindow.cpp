@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char viewProperty[] = "hexagramView";
+const char* const viewProperty = "hexagramView";
 
 } // namespace
 
