@@ -7,7 +7,9 @@
 #   ./build.sh test-sanitize
 #                       the same with AddressSanitizer, LeakSanitizer and
 #                       UndefinedBehaviorSanitizer (BUILD_DIR default: build-sanitize)
-#   ./build.sh bench    build and run the benchmark, then plot its frame costs
+#   ./build.sh bench [OPTION...]
+#                       build and run the benchmark, then plot its frame costs;
+#                       options go to hexagram-bench (e.g. --hexagram PROBE)
 #   ./build.sh lint     build everything, the tests and the benchmark included, then
 #                       check the sources with clang-format and clang-tidy
 #
@@ -73,8 +75,12 @@ bench)
     configure_and_build -DBUILD_TESTING=OFF -DHEXAGRAM_BENCH=ON
     # Wide enough for the program's window and both floors side by side.
     xvfb_screen=2700x1000x24
-    with_display "$build_dir/bench/hexagram-bench" "$build_dir/bench"
-    scripts/plot-bench.sh "$build_dir/bench/frames.csv" "$build_dir/bench/frame-cost.png"
+    shift
+    with_display "$build_dir/bench/hexagram-bench" "$@" "$build_dir/bench"
+    # --only latency or startup writes no frames.csv.
+    if [ -f "$build_dir/bench/frames.csv" ]; then
+        scripts/plot-bench.sh "$build_dir/bench/frames.csv" "$build_dir/bench/frame-cost.png"
+    fi
     ;;
 lint)
     scripts/install-deps.sh --lint
