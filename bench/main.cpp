@@ -3,13 +3,15 @@
 
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
-//   hexagram-bench [--quick] [--only frames|latency|startup] [--hexagram PROBE] [output-directory]
+//   hexagram-bench [--quick] [--only frames|latency|startup] [--hexagram PROBE]
+//                  [--rounds N] [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
 // the current one) for scripts/plot-bench.sh. --quick measures fewer cases,
 // for trying the benchmark itself; --only runs one part; --hexagram adds the
 // start-up probe of another build of the program (its bench/hexagram-probe)
-// to the start-up comparison, run in the same rounds.
+// to the start-up comparison, run in the same rounds; --rounds sets how many
+// (20), more to resolve a small difference.
 #include "framecost.h"
 #include "latency.h"
 #include "machine.h"
@@ -36,6 +38,7 @@ struct Options
     bool quick = false;
     std::string only;
     std::string otherHexagram;
+    int rounds = 20;
     std::string outputDir = ".";
 
     bool runs(const char* part) const { return only.empty() || only == part; }
@@ -57,6 +60,8 @@ bool parseOptions(int argc, char** argv, Options* options)
             options->only = argv[++i];
         else if (std::strcmp(argv[i], "--hexagram") == 0 && i + 1 < argc)
             options->otherHexagram = argv[++i];
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            options->rounds = std::atoi(argv[++i]);
         else if (argv[i][0] == '-' || haveDir)
             return false;
         else {
@@ -64,7 +69,8 @@ bool parseOptions(int argc, char** argv, Options* options)
             haveDir = true;
         }
     }
-    return options->runs("frames") || options->runs("latency") || options->runs("startup");
+    return options->rounds > 0
+        && (options->runs("frames") || options->runs("latency") || options->runs("startup"));
 }
 
 void runFrameCost(Subjects& subjects, const Options& options)
@@ -80,7 +86,7 @@ void runFrameCost(Subjects& subjects, const Options& options)
 
 void runStartup(const Options& options)
 {
-    const int runs = options.quick ? 4 : 20;
+    const int runs = options.quick ? 4 : options.rounds;
     std::vector<Program> programs = {{"hexagram", {HEXAGRAM_PROBE}},
         {"least faithful program", {LEAST_PROBE, "--faithful"}}, {"least program", {LEAST_PROBE}}};
     if (!options.otherHexagram.empty())
@@ -103,7 +109,7 @@ int main(int argc, char* argv[])
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
             "usage: hexagram-bench [--quick] [--only frames|latency|startup] [--hexagram PROBE] "
-            "[output-directory]\n");
+            "[--rounds N] [output-directory]\n");
         return 2;
     }
     // The toolkit would abort without a display; say what to do instead.
