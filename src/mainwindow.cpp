@@ -35,6 +35,14 @@ QWidget* createMainWindow()
 
 int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)
 {
+    // A desktop shell ties the window to its launcher and icon by the desktop
+    // entry's id: on Wayland the window's app id is this name. On X11 the
+    // entry's StartupWMClass names the window class, which Qt takes from the
+    // application name: set here, it does not follow the name the program
+    // was started by.
+    QCoreApplication::setApplicationName(QStringLiteral("hexagram"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.hexagram.Hexagram"));
+
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check(argc, argv);
     QApplication app(argc, argv);
