@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "startupcheck.h"
+#include "viewdescription.h"
 #include "wgl.h"
 #include "wgui.h"
 
@@ -10,12 +11,28 @@
 
 #include <memory>
 
+namespace {
+
+// Names the widget that shows the view for screen readers and keeps its
+// description saying what the view draws. Connected after the view's own
+// slots, so the description is made once the view has taken the change.
+void describeView(QWidget* viewWidget, const wGL* view, const WGUI* panel)
+{
+    auto* description = new ViewDescription(viewWidget, view);
+    QObject::connect(panel, &WGUI::changeDepth, description, &ViewDescription::refresh);
+    QObject::connect(panel, &WGUI::changeFill, description, &ViewDescription::refresh);
+    QObject::connect(panel, &WGUI::changeColoredDepth, description, &ViewDescription::refresh);
+    QObject::connect(panel, &WGUI::changeColor, description, &ViewDescription::refresh);
+}
+
+} // namespace
+
 QWidget* createMainWindow()
 {
     auto* wmain = new QWidget;
     wmain->setFixedSize(1000, 800);
 
-    auto* wgl = new wGL(wmain);
+    auto* wgl = new wGL(wmain, "view");
     wgl->setFixedSize(800, 800);
 
     // The panel keeps the size its form chose; anything wider than the
@@ -29,6 +46,7 @@ QWidget* createMainWindow()
     QObject::connect(wgui, &WGUI::changeFill, wgl, &wGL::setFill);
     QObject::connect(wgui, &WGUI::changeColoredDepth, wgl, &wGL::setColoredDepth);
     QObject::connect(wgui, &WGUI::changeColor, wgl, &wGL::setBaseColor);
+    describeView(wgl, wgl, wgui);
 
     return wmain;
 }
