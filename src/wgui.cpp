@@ -37,6 +37,28 @@ WGUI::WGUI(QWidget* parent, const char* name)
         button->installEventFilter(this);
         connect(button, &QAbstractButton::released, button, [button] { button->setUpdatesEnabled(true); });
     }
+    followToggles(cbFill, &WGUI::fillSent, &WGUI::changeFill);
+    followToggles(cbChangeColor, &WGUI::coloredDepthSent, &WGUI::changeColoredDepth);
+}
+
+// Assistive technology's Toggle action checks a box without clicking it, and
+// the figure must follow the box all the same. A click sends its change at
+// once, after the box has repainted, so that one frame shows both; a toggle
+// is looked at once the event loop turns, and sent only if no click has
+// sent it by then.
+void WGUI::followToggles(QAbstractButton* box, bool WGUI::*sent, void (WGUI::*change)(bool))
+{
+    connect(box, &QAbstractButton::toggled, this, [this, box, sent, change] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, box, sent, change] {
+                if (box->isChecked() == this->*sent)
+                    return;
+                this->*sent = box->isChecked();
+                emit(this->*change)(this->*sent);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // A button repaints itself at once when pressed and again when released,
@@ -66,12 +88,14 @@ void WGUI::slider1_valueChanged(int val)
 
 void WGUI::cbFill_clicked()
 {
-    emit changeFill(cbFill->isChecked());
+    fillSent = cbFill->isChecked();
+    emit changeFill(fillSent);
 }
 
 void WGUI::cbChangeColor_clicked()
 {
-    emit changeColoredDepth(cbChangeColor->isChecked());
+    coloredDepthSent = cbChangeColor->isChecked();
+    emit changeColoredDepth(coloredDepthSent);
 }
 
 void WGUI::pbColor_clicked()

@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+class QAbstractButton;
+
 class WGUI : public FMain
 {
     Q_OBJECT
@@ -26,4 +28,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void followToggles(QAbstractButton* box, bool WGUI::*sent, void (WGUI::*change)(bool));
+
+    // The state each box last sent.
+    bool fillSent = false;
+    bool coloredDepthSent = false;
 };

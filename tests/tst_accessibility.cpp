@@ -55,6 +55,8 @@ private slots:
     void tabWalksThePanelTopToBottom();
     void keysWorkTheControlsAndTheViewIsRedescribed_data();
     void keysWorkTheControlsAndTheViewIsRedescribed();
+    void assistiveActionsWorkTheControls_data();
+    void assistiveActionsWorkTheControls();
 
 private:
     QWidget* part(const QString& name) const { return window->findChild<QWidget*>(name); }
@@ -172,6 +174,52 @@ void tst_Accessibility::keysWorkTheControlsAndTheViewIsRedescribed()
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(part(QStringLiteral("view")));
     QVERIFY(view);
     QCOMPARE(view->text(QAccessible::Description), description);
+}
+
+void tst_Accessibility::assistiveActionsWorkTheControls_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("action"); // empty: set the value to 4
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("Toggle on the fill box")
+        << "cbFill" << QAccessibleActionInterface::toggleAction()
+        << "Глубина рекурсии 1: закрашенные треугольники, один цвет для всех уровней, основной цвет #ffffff";
+    QTest::newRow("Toggle on the shading box")
+        << "cbChangeColor" << QAccessibleActionInterface::toggleAction()
+        << "Глубина рекурсии 1: контуры треугольников, цвет зависит от глубины, основной цвет #ffffff";
+    QTest::newRow("Press on the colour button, a colour chosen")
+        << "pbColor" << QAccessibleActionInterface::pressAction()
+        << "Глубина рекурсии 1: контуры треугольников, один цвет для всех уровней, основной цвет #c02020";
+    QTest::newRow("the slider's value set")
+        << "slider1" << QString()
+        << "Глубина рекурсии 4: контуры треугольников, один цвет для всех уровней, основной цвет #ffffff";
+}
+
+// What a screen reader or voice control does through the accessible
+// interfaces, without a key or a click: the figure follows the control.
+void tst_Accessibility::assistiveActionsWorkTheControls()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, action);
+    QFETCH(QString, description);
+
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(part(object));
+    QVERIFY(control);
+    if (action.isEmpty()) {
+        QVERIFY(control->valueInterface());
+        control->valueInterface()->setCurrentValue(4);
+    } else {
+        QVERIFY(control->actionInterface());
+        QVERIFY(control->actionInterface()->actionNames().contains(action));
+        if (object == QLatin1String("pbColor"))
+            answerNextColorDialog(QColor(0xc0, 0x20, 0x20));
+        control->actionInterface()->doAction(action);
+    }
+
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(part(QStringLiteral("view")));
+    QVERIFY(view);
+    QTRY_COMPARE(view->text(QAccessible::Description), description);
 }
 
 QTEST_MAIN(tst_Accessibility)
