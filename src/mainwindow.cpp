@@ -63,6 +63,8 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
 
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check(argc, argv);
+    if (!check.canConnect())
+        return 1;
     QApplication app(argc, argv);
     if (!check.canDraw())
         return 1;

@@ -2,6 +2,8 @@
 // open its window or draw in it.
 #include "startupcheck.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -41,6 +43,11 @@ bool isDesktopPlatform(const QString& platform)
         || platform.startsWith(QLatin1String("wayland"));
 }
 
+bool isWayland(const QString& platform)
+{
+    return platform.startsWith(QLatin1String("wayland"));
+}
+
 QString describe(const QOpenGLContext& context)
 {
     const QSurfaceFormat format = context.format();
@@ -74,20 +81,36 @@ StartupCheck::~StartupCheck()
     activeCheck = nullptr;
 }
 
+bool StartupCheck::canConnect()
+{
+    const QString platform = platformRequest.section(QLatin1Char(':'), 0, 0);
+    if (!isWayland(platform) || platform.contains(QLatin1Char(';')))
+        return true;
+    const Problem problem = waylandProblem(false);
+    return problem.what.isEmpty() || fail(problem.line());
+}
+
 bool StartupCheck::canDraw()
 {
     windowSystemUp = true;
 
     QOpenGLContext context;
     if (!context.create()) {
-        if (!isDesktopPlatform(QGuiApplication::platformName()))
+        const QString platform = QGuiApplication::platformName();
+        if (!isDesktopPlatform(platform))
             return fail(QStringLiteral(
                 "cannot draw: Qt's '%1' platform gives no OpenGL; run it on an X display (-platform xcb)")
-                            .arg(QGuiApplication::platformName()));
-        if (qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+                            .arg(platform));
+        const char* integration
+            = isWayland(platform) ? "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION" : "QT_XCB_GL_INTEGRATION";
+        if (qEnvironmentVariableIsSet(integration))
             return fail(QStringLiteral("cannot draw: no OpenGL context can be made on this display with "
-                                       "QT_XCB_GL_INTEGRATION=%1; unset it")
-                            .arg(qEnvironmentVariable("QT_XCB_GL_INTEGRATION")));
+                                       "%1=%2; unset it")
+                            .arg(QLatin1String(integration), qEnvironmentVariable(integration)));
+        if (isWayland(platform))
+            return fail(QStringLiteral("cannot draw: no OpenGL context can be made on this Wayland display; "
+                                       "install its EGL and OpenGL driver (for Mesa: libegl-mesa0 and "
+                                       "libgl1-mesa-dri)"));
         return fail(QStringLiteral("cannot draw: no OpenGL context can be made on this display; install its "
                                    "OpenGL driver (for Mesa: libgl1-mesa-dri)"));
     }
@@ -180,26 +203,91 @@ void StartupCheck::failNow(const QString& fatalText)
 QString StartupCheck::windowSystemProblem()
 {
     const QString platform = platformRequest.section(QLatin1Char(':'), 0, 0);
+    if (isWayland(platform) && !platform.contains(QLatin1Char(';')))
+        return waylandProblem(true).line();
     if (platform.isEmpty() || platform == QLatin1String("xcb")) {
-        if (displayName.isEmpty())
-            return QStringLiteral(
-                "cannot open a window: no display (DISPLAY is not set); start it in a desktop "
-                "session or set DISPLAY");
-        // The X11 platform says so under its own category when the server
-        // does not answer; any other failure is in the platform itself.
-        const std::lock_guard<std::mutex> lock(heldLock);
-        for (const HeldMessage& m : held) {
-            if (m.category == "qt.qpa.xcb")
-                return QStringLiteral(
-                    "cannot open a window: cannot connect to the X display '%1' (no X server "
-                    "there, or access refused); check DISPLAY or -display")
-                    .arg(displayName);
-        }
+        const Problem x11 = x11Problem();
+        // Asked for no platform, Qt tries Wayland first in a Wayland session
+        // and falls back to X11: both failed.
+        if (platform.isEmpty() && !x11.what.isEmpty() && triedWayland())
+            return Problem {waylandProblem(true).what + QStringLiteral(", and ") + x11.what,
+                QStringLiteral("start it in a desktop session, or check WAYLAND_DISPLAY and DISPLAY")}
+                .line();
+        if (!x11.what.isEmpty())
+            return x11.line();
     }
-    return QStringLiteral(
-        "cannot open a window: Qt's '%1' platform cannot start here; choose another with -platform "
-        "(xcb for X11), or set QT_DEBUG_PLUGINS=1 to see why")
-        .arg(platform.isEmpty() ? QStringLiteral("xcb") : platformRequest);
+    return Problem {QStringLiteral("Qt's '%1' platform cannot start here")
+                        .arg(platform.isEmpty() ? QStringLiteral("xcb") : platformRequest),
+        QStringLiteral("choose another with -platform (xcb for X11), or set QT_DEBUG_PLUGINS=1 to see why")}
+        .line();
+}
+
+// None where X11 failed for a reason of its own platform.
+StartupCheck::Problem StartupCheck::x11Problem()
+{
+    if (displayName.isEmpty())
+        return {QStringLiteral("no display (DISPLAY is not set)"),
+            QStringLiteral("start it in a desktop session or set DISPLAY")};
+    // The X11 platform says so under its own category when the server does
+    // not answer; any other failure is in the platform itself.
+    const std::lock_guard<std::mutex> lock(heldLock);
+    for (const HeldMessage& m : held) {
+        if (m.category == "qt.qpa.xcb")
+            return {
+                QStringLiteral("cannot connect to the X display '%1' (no X server there, or access refused)")
+                    .arg(displayName),
+                QStringLiteral("check DISPLAY or -display")};
+    }
+    return {};
+}
+
+// Qt names each platform plugin that could not start.
+bool StartupCheck::triedWayland()
+{
+    const std::lock_guard<std::mutex> lock(heldLock);
+    for (const HeldMessage& m : held) {
+        if (m.category == "qt.qpa.plugin" && m.text.contains(QLatin1String("\"wayland")))
+            return true;
+    }
+    return false;
+}
+
+// Where the Wayland library looks for the compositor: the socket that
+// WAYLAND_DISPLAY (by default wayland-0) names, in XDG_RUNTIME_DIR unless
+// the name is a path. None when that socket is there and the connection has
+// not failed.
+StartupCheck::Problem StartupCheck::waylandProblem(bool connectionFailed)
+{
+    // A connection handed over by the launcher: nothing to look for.
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
+        if (!connectionFailed)
+            return {};
+        return {QStringLiteral("the Wayland connection in WAYLAND_SOCKET does not work"),
+            QStringLiteral("start it from the desktop again, or unset WAYLAND_SOCKET")};
+    }
+    QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (name.isEmpty())
+        name = QStringLiteral("wayland-0");
+    QString socket = name;
+    if (!QDir::isAbsolutePath(name)) {
+        const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtimeDir.isEmpty())
+            return {QStringLiteral("XDG_RUNTIME_DIR is not set, so no Wayland compositor can be found"),
+                QStringLiteral("start it in a desktop session or set XDG_RUNTIME_DIR")};
+        socket = runtimeDir + QLatin1Char('/') + name;
+    }
+    if (!QFileInfo::exists(socket)) {
+        QString what = QStringLiteral("no Wayland compositor at WAYLAND_DISPLAY '%1'").arg(name);
+        if (socket != name)
+            what += QStringLiteral(" (no socket %1)").arg(socket);
+        return {what, QStringLiteral("start it in a desktop session or check WAYLAND_DISPLAY")};
+    }
+    if (!connectionFailed)
+        return {};
+    return {QStringLiteral("cannot connect to the Wayland compositor at %1 (it does not answer, or access is "
+                           "refused)")
+                .arg(socket),
+        QStringLiteral("check WAYLAND_DISPLAY")};
 }
 
 bool StartupCheck::fail(const QString& problem)

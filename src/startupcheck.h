@@ -31,6 +31,11 @@ public:
     StartupCheck(const StartupCheck&) = delete;
     StartupCheck& operator=(const StartupCheck&) = delete;
 
+    // Before the application object: where Qt is asked for Wayland alone and
+    // no compositor can be found, prints why and returns false. Qt and the
+    // Wayland library would each print lines of their own on the way to the
+    // same end.
+    bool canConnect();
     // After the application object exists, before the window is built: can
     // an OpenGL context that runs the fixed-function pipeline be made? If
     // not, prints why and returns false.
@@ -56,7 +61,21 @@ private:
 
     static void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
     [[noreturn]] void failNow(const QString& fatalText);
+    // Why a window cannot be opened, and what to do; `what` empty for none.
+    struct Problem
+    {
+        QString what;
+        QString advice;
+        QString line() const
+        {
+            return QStringLiteral("cannot open a window: ") + what + QStringLiteral("; ") + advice;
+        }
+    };
+
     QString windowSystemProblem();
+    Problem x11Problem();
+    bool triedWayland();
+    static Problem waylandProblem(bool connectionFailed);
     static bool fail(const QString& problem);
     static bool runsFixedFunction(const QOpenGLContext& context);
 
