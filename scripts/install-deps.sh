@@ -14,9 +14,10 @@ for arg in "$@"; do
     case "$arg" in
     # The install and package tests need the freedesktop validators and dpkg-dev,
     # the start-up test xcb's headers to find and close the program's window,
-    # the launcher test xprop and xwininfo to read the window's class, the
-    # Wayland test a headless weston and Qt's Wayland platform.
-    --test) packages="$packages xvfb xauth desktop-file-utils appstream dpkg-dev libxcb1-dev x11-utils weston qt6-wayland" ;;
+    # the focus test xdotool to click and type as a person would, the launcher
+    # test xprop and xwininfo to read the window's class, the Wayland test a
+    # headless weston and Qt's Wayland platform.
+    --test) packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev libxcb1-dev x11-utils weston qt6-wayland" ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;
     --lint) packages="$packages clang-format clang-tidy python3" ;;

@@ -7,11 +7,14 @@
 #include "wgui.h"
 
 #include <QApplication>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
 
 namespace {
+
+constexpr char viewProperty[] = "hexagramView";
 
 // Names the widget that shows the view for screen readers and keeps its
 // description saying what the view draws. Connected after the view's own
@@ -32,8 +35,14 @@ QWidget* createMainWindow()
     auto* wmain = new QWidget;
     wmain->setFixedSize(1000, 800);
 
-    auto* wgl = new wGL(wmain, "view");
-    wgl->setFixedSize(800, 800);
+    // The view draws straight into a native window of its own; the
+    // container takes its place in the window and owns it.
+    auto* wgl = new wGL;
+    QWidget* view = QWidget::createWindowContainer(wgl, wmain);
+    view->setObjectName(QStringLiteral("view"));
+    view->setProperty(viewProperty, QVariant::fromValue<QObject*>(wgl));
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setFixedSize(800, 800);
 
     // The panel keeps the size its form chose; anything wider than the
     // 200-pixel strip is cut off at the window's edge.
@@ -46,9 +55,15 @@ QWidget* createMainWindow()
     QObject::connect(wgui, &WGUI::changeFill, wgl, &wGL::setFill);
     QObject::connect(wgui, &WGUI::changeColoredDepth, wgl, &wGL::setColoredDepth);
     QObject::connect(wgui, &WGUI::changeColor, wgl, &wGL::setBaseColor);
-    describeView(wgl, wgl, wgui);
+    describeView(view, wgl, wgui);
 
     return wmain;
+}
+
+wGL* findView(const QWidget& window)
+{
+    const auto* container = window.findChild<QWidget*>(QStringLiteral("view"), Qt::FindDirectChildrenOnly);
+    return container ? qobject_cast<wGL*>(container->property(viewProperty).value<QObject*>()) : nullptr;
 }
 
 int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)
@@ -62,21 +77,21 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     QGuiApplication::setDesktopFileName(QStringLiteral("org.hexagram.Hexagram"));
 
     // Made first, so that it hears Qt's own start-up errors.
-    StartupCheck check(argc, argv);
-    if (!check.canConnect())
+    StartupCheck check("hexagram");
+    if (!check.canLookForWayland(argc, argv))
         return 1;
     QApplication app(argc, argv);
-    if (!check.canDraw())
-        return 1;
 
     // The window lives for the whole run; closing it, the last window, ends
     // the event loop. Declared after the application, it goes before it.
     std::unique_ptr<QWidget> wmain(createMainWindow());
+    // The view's own context, made before the window is shown, so that a
+    // failure shows no window; the view would make it for its first frame.
+    if (!check.showsWindows() || !check.canDraw(findView(*wmain)->context()))
+        return 1;
+    check.release();
     if (beforeShow)
         beforeShow(*wmain);
     wmain->show();
-    if (!check.viewsWork(*wmain))
-        return 1;
-    check.release();
     return QApplication::exec();
 }

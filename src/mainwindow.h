@@ -4,11 +4,17 @@
 #include <functional>
 
 class QWidget;
+class wGL;
 
 // Builds the fixed 1000 x 800 top-level window: the fractal view in the left
 // 800 x 800 square, the control panel beside it, driving the view. The window
 // has no parent; the caller owns it.
 QWidget* createMainWindow();
+
+// The view of a window createMainWindow() built. The view is a native window
+// of its own inside a container widget named "view", so it is no child
+// object of the window and findChild() cannot reach it.
+wGL* findView(const QWidget& window);
 
 // The whole program: checks that a window can be opened and drawn in, builds
 // the window, shows it and runs the event loop until it is closed. Returns

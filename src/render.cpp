@@ -1,17 +1,16 @@
 // render.cpp: hexagram-render, draws the figure off screen and writes a PNG.
+#include "startupcheck.h"
 #include "wgl.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
-#include <QOpenGLContext>
 #include <QSaveFile>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -130,33 +129,14 @@ QString outputProblem(const QString& path)
     return {};
 }
 
-// Qt reports a platform it cannot start as a fatal error, which aborts. Until
-// the application object stands, the reason is kept and a failure becomes one
-// line and a plain exit status.
-QString startupWarning;
-
-void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+QImage render(wGL& view, const Options& options)
 {
-    if (type == QtFatalMsg) {
-        const QString reason
-            = startupWarning.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : startupWarning;
-        fail(failure, QStringLiteral("cannot start the window system: %1").arg(reason));
-        std::_Exit(failure);
-    }
-    if (type != QtDebugMsg && type != QtInfoMsg && startupWarning.isEmpty())
-        startupWarning = message.trimmed();
-}
-
-QImage render(const Options& options)
-{
-    wGL view;
-    view.resize(options.size, options.size);
     view.setMaxDepth(static_cast<unsigned char>(options.depth));
     view.setFill(options.fill);
     view.setColoredDepth(options.shade);
     view.setBaseColor(options.color);
-    // The view is never shown: this draws one frame into its own buffer.
-    return view.grabFramebuffer();
+    // The view's window is never made: this draws one frame off screen.
+    return view.renderImage(options.size);
 }
 
 // A regular file is written through a save file, so that it is replaced
@@ -214,13 +194,13 @@ int main(int argc, char* argv[])
     if (const QString problem = outputProblem(options->output); !problem.isEmpty())
         return fail(badInput, problem);
 
-    const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessages);
-    QApplication app(argc, argv);
-    qInstallMessageHandler(previousHandler);
-
-    if (!QOpenGLContext().create())
-        return fail(failure, QStringLiteral("cannot draw: no OpenGL on this display"));
-    const QImage picture = render(*options);
+    StartupCheck check("hexagram-render");
+    QGuiApplication app(argc, argv);
+    wGL view;
+    if (!check.canDraw(view.context()))
+        return failure;
+    check.release();
+    const QImage picture = render(view, *options);
     if (picture.isNull())
         return fail(failure, QStringLiteral("cannot draw: the OpenGL view gave no picture"));
     return writePicture(picture, options->output);

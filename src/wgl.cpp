@@ -1,13 +1,14 @@
 // wgl.cpp: the OpenGL view that draws the hexagram fractal.
 #include "wgl.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QWindow>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 
 #include <GL/gl.h>
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -36,71 +37,137 @@ void paintTria()
     glEnd();
 }
 
-wGL::wGL(QWidget* parent, const char* name)
-    : QOpenGLWidget(parent)
+wGL::wGL(QWindow* parent, const char* name)
+    : QWindow(parent)
 {
     if (name)
         setObjectName(QString::fromUtf8(name));
+    setSurfaceType(QWindow::OpenGLSurface);
+    // A click on the figure leaves the keyboard with the panel.
+    setFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+wGL::~wGL() = default;
+
+QOpenGLContext* wGL::context()
+{
+    if (!glContext) {
+        auto made = std::make_unique<QOpenGLContext>();
+        made->setFormat(requestedFormat());
+        if (!made->create())
+            return nullptr;
+        glContext = std::move(made);
+    }
+    return glContext.get();
+}
+
+QImage wGL::renderImage(int side)
+{
+    QOpenGLContext* gl = context();
+    if (!gl)
+        return {};
+    QOffscreenSurface surface;
+    surface.setFormat(gl->format());
+    surface.create();
+    if (!surface.isValid() || !gl->makeCurrent(&surface))
+        return {};
+    QImage image;
+    {
+        QOpenGLFramebufferObject target(side, side);
+        if (target.isValid() && target.bind()) {
+            drawFrame(side, side);
+            image = target.toImage();
+        }
+    }
+    gl->doneCurrent();
+    return image;
 }
 
 void wGL::setMaxDepth(unsigned char maxDepth)
 {
     this->maxDepth = maxDepth;
-    redrawNow();
+    updateGL();
 }
 
 void wGL::setFill(bool fill)
 {
     this->fill = fill;
-    redrawNow();
+    updateGL();
 }
 
 void wGL::setBaseColor(QColor color)
 {
     baseColor = color;
-    redrawNow();
+    updateGL();
 }
 
 void wGL::setColoredDepth(bool colored)
 {
     coloredDepth = colored;
-    redrawNow();
+    updateGL();
 }
 
-// Paints and puts the frame on screen before returning, like an immediate
-// repaint. repaint() is not enough here: the repaint manager may defer it to
-// the next event loop turn when frames come fast. update() marks the view
-// dirty and posts the window's update request; delivering that request at
-// once makes the window render the view and swap its buffers now. Every call
-// draws exactly one frame, none is merged with the next.
-void wGL::redrawNow()
+// The immediate repaint: the frame is on screen when this returns. A window
+// not on screen draws nothing now; its next expose draws the figure as it
+// then stands.
+void wGL::updateGL()
 {
-    update();
-    if (QWidget* top = window(); top && top->isVisible())
-        QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
-}
-
-// The toolkit paints the view once when it first gets its size, before its
-// window is on screen, and again when the window is first exposed, which
-// repaints everything in it. Only the second frame can be seen: skipping the
-// first halves the start-up drawing. Once the window is exposed every paint
-// event draws.
-void wGL::paintEvent(QPaintEvent* event)
-{
-    const QWindow* handle = window()->windowHandle();
-    if (handle && !handle->isExposed())
+    exposeQueued = false;
+    QOpenGLContext* gl = isOnScreen() ? context() : nullptr;
+    if (!gl || !gl->makeCurrent(this))
         return;
-    QOpenGLWidget::paintEvent(event);
+    const qreal ratio = devicePixelRatio();
+    drawFrame(qRound(width() * ratio), qRound(height() * ratio));
+    gl->swapBuffers(this);
+    emit frameSwapped();
+}
+
+// A window system may expose the window several times in a row (on showing,
+// restoring, a dialog closing over it). They are drawn once, when the event
+// loop next turns, unless a change has drawn the figure before that.
+void wGL::exposeEvent(QExposeEvent*)
+{
+    if (!isExposed() || exposeQueued)
+        return;
+    exposeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (exposeQueued)
+                updateGL();
+        },
+        Qt::QueuedConnection);
+}
+
+// A child window counts as exposed as soon as the window system has mapped
+// it, even while the window that holds it is not yet on screen; a frame
+// drawn then is lost.
+bool wGL::isOnScreen() const
+{
+    const QWindow* top = this;
+    while (top->parent())
+        top = top->parent();
+    return isExposed() && top->isExposed();
+}
+
+void wGL::drawFrame(int width, int height)
+{
+    if (!initialized) {
+        initialized = true;
+        initializeGL();
+    }
+    glViewport(0, 0, width, height);
+    paintGL();
 }
 
 // Nothing to set up once: every paint sets all the GL state it draws with,
-// and the parameters live in the view, so a new context draws them as well.
+// and the parameters live in the view.
 void wGL::initializeGL() { }
 
 void wGL::paintGL()
 {
-    // The window's compositor shares this context's thread and may leave its
-    // own state behind, so each frame sets what the figure depends on.
+    // A frame off screen may follow one in the window, in the same context:
+    // each frame sets what the figure depends on.
     glClearColor(0, 0, 0, 1);
     glPolygonMode(GL_FRONT_AND_BACK, fill ? GL_FILL : GL_LINE);
     glMatrixMode(GL_MODELVIEW);

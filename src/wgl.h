@@ -2,18 +2,27 @@
 #pragma once
 
 #include <QColor>
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QWindow>
+
+#include <memory>
+
+class QOpenGLContext;
 
 // Draws the unit triangle (side 1, apex up, centroid at the origin) in the
 // current colour and matrix.
 void paintTria();
 
-class wGL : public QOpenGLWidget
+// A native window with a GL context of its own, drawn into directly: each
+// change makes the context current, paints and swaps before the slot
+// returns. The main window embeds it with QWidget::createWindowContainer.
+class wGL : public QWindow
 {
     Q_OBJECT
 
 public:
-    explicit wGL(QWidget* parent = nullptr, const char* name = nullptr);
+    explicit wGL(QWindow* parent = nullptr, const char* name = nullptr);
+    ~wGL() override;
 
     // What the view draws now, for those that describe or check it.
     unsigned char depth() const { return maxDepth; }
@@ -21,26 +30,43 @@ public:
     bool depthShaded() const { return coloredDepth; }
     QColor color() const { return baseColor; }
 
+    // The view's context, made on first use; null where none can be made.
+    QOpenGLContext* context();
+    // The figure as it stands, drawn off screen into a square picture of
+    // `side` pixels with the view's own context; the window need not exist.
+    // A null image where OpenGL cannot draw it.
+    QImage renderImage(int side);
+
 public slots:
     virtual void setMaxDepth(unsigned char maxDepth);
     virtual void setFill(bool fill);
     virtual void setBaseColor(QColor color);
     virtual void setColoredDepth(bool colored);
 
+signals:
+    // A frame is on screen: emitted after every swap.
+    void frameSwapped();
+
 protected:
-    void initializeGL() override;
-    void paintGL() override;
-    void paintEvent(QPaintEvent* event) override;
+    virtual void initializeGL();
+    virtual void paintGL();
+    void exposeEvent(QExposeEvent* event) override;
 
     void paintStarOfDavid(unsigned int iteration);
 
     unsigned char maxDepth = 1;
     QColor baseColor = QColor(255, 255, 255);
     bool coloredDepth = false;
-    // The polygon mode is kept here rather than in the GL context: the
-    // toolkit's compositor may change it between our paints.
+    // The polygon mode lives here rather than only in the GL context, so
+    // that a frame drawn off screen, in a new context, has it too.
     bool fill = false;
 
 private:
-    void redrawNow();
+    void updateGL();
+    bool isOnScreen() const;
+    void drawFrame(int width, int height);
+
+    std::unique_ptr<QOpenGLContext> glContext;
+    bool initialized = false;
+    bool exposeQueued = false;
 };

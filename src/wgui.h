@@ -26,9 +26,6 @@ signals:
     void changeColor(QColor color);
     void changeColoredDepth(bool colored);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void followToggles(QAbstractButton* box, bool WGUI::*sent, void (WGUI::*change)(bool));
 

@@ -41,7 +41,7 @@ deb=$1
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), not $version"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libqt6core6 libqt6widgets6 libqt6openglwidgets6; do
+for package in libc6 libqt6core6 libqt6widgets6 libqt6opengl6; do
     echo "$depends" | grep -Eq "(^|, )$package( |,|$)" || fail "Depends lacks $package: $depends"
 done
 echo "$depends" | grep -Eq "(^|, )(libopengl0|libgl1)( |,|$)" || fail "Depends lacks the GL library: $depends"

@@ -187,7 +187,10 @@ void FigureCheck::Raster::markEdge(QPointF a, QPointF b, int level)
     }
 }
 
-FigureCheck::FigureCheck() = default;
+FigureCheck::FigureCheck(DriverColour::Target target)
+    : driver(target)
+{ }
+
 FigureCheck::~FigureCheck() = default;
 
 const FigureCheck::Raster& FigureCheck::raster(int depth, int size)
@@ -200,12 +203,24 @@ const FigureCheck::Raster& FigureCheck::raster(int depth, int size)
 
 std::vector<QRgb> FigureCheck::levelColours(const FigureParameters& parameters) const
 {
+    return colours(parameters, &DriverColour::byte);
+}
+
+std::vector<QRgb> FigureCheck::fastFillColours(const FigureParameters& parameters) const
+{
+    return colours(parameters, &DriverColour::fastFillByte);
+}
+
+std::vector<QRgb> FigureCheck::colours(
+    const FigureParameters& parameters, int (DriverColour::*byteOf)(float) const) const
+{
     const FigureModel model(parameters.depth);
     const QColor base = parameters.base;
     std::vector<QRgb> result;
     for (int level = 0; level < std::max(1, parameters.depth); ++level) {
-        const auto byte
-            = [&](int component) { return colours.byte(model.channel(component, level, parameters.shaded)); };
+        const auto byte = [&](int component) {
+            return (driver.*byteOf)(model.channel(component, level, parameters.shaded));
+        };
         result.push_back(qRgb(byte(base.red()), byte(base.green()), byte(base.blue())));
     }
     return result;
@@ -220,7 +235,7 @@ QString FigureCheck::faults(const QImage& frame, const FigureParameters& paramet
     const std::vector<QRgb> levels = levelColours(parameters);
     FaultList faults;
     if (parameters.fill) {
-        checkFill(r, image, levels, faults);
+        checkFill(r, image, levels, fastFillColours(parameters), faults);
     } else {
         checkLitPixels(r, image, levels, faults);
         checkEdges(r, image, levels, faults);
@@ -228,8 +243,8 @@ QString FigureCheck::faults(const QImage& frame, const FigureParameters& paramet
     return faults.text();
 }
 
-void FigureCheck::checkFill(
-    const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults)
+void FigureCheck::checkFill(const Raster& r, const QImage& image, const std::vector<QRgb>& levels,
+    const std::vector<QRgb>& fastLevels, FaultList& faults)
 {
     for (int y = 0; y < r.size; ++y)
         for (int x = 0; x < r.size; ++x) {
@@ -238,7 +253,8 @@ void FigureCheck::checkFill(
                 continue;
             const int level = r.topLevel[i];
             const QRgb expected = level < 0 ? 0 : rgbOnly(levels[level]);
-            if (pixel(image, x, y) != expected)
+            const QRgb fast = level < 0 ? 0 : rgbOnly(fastLevels[level]);
+            if (pixel(image, x, y) != expected && pixel(image, x, y) != fast)
                 faults.add(QStringLiteral("%1 is %2, expected %3 (level %4, %5 px from an edge)")
                                .arg(where(x, y), describe(pixel(image, x, y)), describe(expected))
                                .arg(level)

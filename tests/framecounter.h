@@ -1,27 +1,18 @@
-// framecounter.h: counts the frames a view draws.
+// framecounter.h: counts the frames a view puts on screen.
 #pragma once
 
-#include <QEvent>
-#include <QObject>
-#include <QWidget>
+#include "wgl.h"
 
-// Each frame is a paint event of the view. The window may be composed again
-// without one, when a control repaints.
+#include <QObject>
+
+// Every figure frame ends with the view's swap, which it signals.
 class FrameCounter : public QObject
 {
 public:
-    explicit FrameCounter(QWidget* view)
+    explicit FrameCounter(wGL* view)
         : QObject(view)
     {
-        view->installEventFilter(this);
+        connect(view, &wGL::frameSwapped, this, [this] { ++frames; });
     }
     int frames = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++frames;
-        return false;
-    }
 };

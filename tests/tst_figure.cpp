@@ -3,6 +3,7 @@
 // shading, in a few colours.
 #include "figurecheck.h"
 #include "mainwindow.h"
+#include "screengrab.h"
 #include "wgl.h"
 
 #include <QImage>
@@ -34,7 +35,7 @@ private:
 
 void tst_Figure::initTestCase()
 {
-    check = std::make_unique<FigureCheck>();
+    check = std::make_unique<FigureCheck>(DriverColour::Target::Window);
     QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
     // A full-intensity component comes back as itself from any sane driver:
     // this proves the measuring surface is read the right way round.
@@ -43,7 +44,7 @@ void tst_Figure::initTestCase()
             qRgb(component, 0, 255 - component));
 
     window.reset(createMainWindow());
-    view = window->findChild<wGL*>();
+    view = findView(*window);
     QVERIFY(view);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -105,7 +106,7 @@ void tst_Figure::wholeFrame()
     view->setFill(parameters.fill);
     view->setColoredDepth(parameters.shaded);
     view->setBaseColor(parameters.base);
-    const QImage frame = view->grabFramebuffer();
+    const QImage frame = onScreen(view);
     QCOMPARE(frame.size(), QSize(800, 800));
     const QString faults = check->faults(frame, parameters);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));

@@ -1,5 +1,7 @@
 // Tests of the program's window: its fixed geometry and its view.
 #include "mainwindow.h"
+#include "quietwindow.h"
+#include "screengrab.h"
 #include "wgl.h"
 
 #include <QApplication>
@@ -21,8 +23,9 @@ private slots:
     void windowIsFixedAt1000By800();
     void viewFillsTheLeftSquare();
     void opensOnAWhiteOutlineTriangle();
-    void aClickComposesOneFramePerButtonEvent_data();
-    void aClickComposesOneFramePerButtonEvent();
+    void showingTheWindowDrawsOneFrame();
+    void aClickDrawsOneFigureFrame_data();
+    void aClickDrawsOneFigureFrame();
     void closingTheWindowEndsTheProgram();
 
 private:
@@ -49,18 +52,23 @@ void tst_MainWindow::windowIsFixedAt1000By800()
 
 void tst_MainWindow::viewFillsTheLeftSquare()
 {
-    auto* view = window->findChild<wGL*>();
-    QVERIFY(view);
+    auto* container = window->findChild<QWidget*>("view");
+    wGL* view = findView(*window);
+    QVERIFY(container && view);
+    QCOMPARE(container->geometry(), QRect(0, 0, 800, 800));
+    QCOMPARE(container->minimumSize(), QSize(800, 800));
+    QCOMPARE(container->maximumSize(), QSize(800, 800));
+    // The view's own window covers its container exactly.
     QCOMPARE(view->geometry(), QRect(0, 0, 800, 800));
-    QCOMPARE(view->minimumSize(), QSize(800, 800));
-    QCOMPARE(view->maximumSize(), QSize(800, 800));
+    QCOMPARE(view->mapToGlobal(QPoint(0, 0)), window->mapToGlobal(QPoint(0, 0)));
 }
 
 void tst_MainWindow::opensOnAWhiteOutlineTriangle()
 {
-    auto* view = window->findChild<wGL*>();
+    wGL* view = findView(*window);
     QVERIFY(view);
-    const QImage image = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QTRY_VERIFY(qGray(onScreen(view).pixel(400, 515)) > 0 || qGray(onScreen(view).pixel(400, 516)) > 0);
+    const QImage image = onScreen(view);
     // The base of the triangle runs along y = -0.2887, row 515; the centre
     // and the corners are black.
     QVERIFY(qGray(image.pixel(400, 515)) > 0 || qGray(image.pixel(400, 516)) > 0);
@@ -69,7 +77,23 @@ void tst_MainWindow::opensOnAWhiteOutlineTriangle()
     QCOMPARE(image.pixel(790, 790), qRgb(0, 0, 0));
 }
 
-void tst_MainWindow::aClickComposesOneFramePerButtonEvent_data()
+// The view's own window is mapped before the window that holds it is on
+// screen, and is exposed again once it is: only the frame that can be seen
+// is drawn.
+void tst_MainWindow::showingTheWindowDrawsOneFrame()
+{
+    window.reset();
+    std::unique_ptr<QWidget> other(createMainWindow());
+    wGL* view = findView(*other);
+    QVERIFY(view);
+    QSignalSpy swapped(view, &wGL::frameSwapped);
+    other->show();
+    QTRY_COMPARE(swapped.count(), 1);
+    QVERIFY(staysSo([&] { return swapped.count() == 1; }, 300));
+    QVERIFY(qGray(onScreen(view).pixel(400, 515)) > 0 || qGray(onScreen(view).pixel(400, 516)) > 0);
+}
+
+void tst_MainWindow::aClickDrawsOneFigureFrame_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("withKeyboard");
@@ -78,37 +102,34 @@ void tst_MainWindow::aClickComposesOneFramePerButtonEvent_data()
     QTest::newRow("fill, space bar") << "cbFill" << true;
 }
 
-// Every frame composes the whole window, view included. The press shows the
-// button down in one frame; the release shows the button's new state and the
-// view's new figure together in the next.
-void tst_MainWindow::aClickComposesOneFramePerButtonEvent()
+// The button's pressed look is the panel's own repaint: the figure is drawn
+// once, for the change the release brings.
+void tst_MainWindow::aClickDrawsOneFigureFrame()
 {
     QFETCH(QString, box);
     QFETCH(bool, withKeyboard);
-    auto* view = window->findChild<wGL*>();
+    wGL* view = findView(*window);
     auto* checkBox = window->findChild<QCheckBox*>(box);
     QVERIFY(view && checkBox);
-    QSignalSpy swapped(view, &QOpenGLWidget::frameSwapped);
-    // Start-up may still be putting its last frame on screen.
-    do {
-        swapped.clear();
-        QTest::qWait(200);
-    } while (!swapped.isEmpty());
+    // The first frame, drawn once the window was exposed.
+    QTRY_VERIFY(qGray(onScreen(view).pixel(400, 515)) > 0 || qGray(onScreen(view).pixel(400, 516)) > 0);
+    QSignalSpy swapped(view, &wGL::frameSwapped);
+    // Windows of earlier cases, gone from over this one, may expose it still.
+    QVERIFY(settles([&] { return int(swapped.count()); }));
+    swapped.clear();
 
     if (withKeyboard)
         QTest::keyPress(checkBox, Qt::Key_Space);
     else
         QTest::mousePress(checkBox, Qt::LeftButton);
-    QTest::qWait(100);
-    QCOMPARE(swapped.count(), 1);
+    QVERIFY(staysSo([&] { return swapped.isEmpty(); }));
 
-    swapped.clear();
     if (withKeyboard)
         QTest::keyRelease(checkBox, Qt::Key_Space);
     else
         QTest::mouseRelease(checkBox, Qt::LeftButton);
-    QTest::qWait(100);
     QCOMPARE(swapped.count(), 1);
+    QVERIFY(staysSo([&] { return swapped.count() == 1; }));
     QVERIFY(checkBox->isChecked());
 }
 

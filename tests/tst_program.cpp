@@ -4,15 +4,18 @@
 #include "figurepoints.h"
 #include "framecounter.h"
 #include "mainwindow.h"
+#include "quietwindow.h"
 #include "sliderdriver.h"
 #include "wgl.h"
 #include "wgui.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -31,6 +34,21 @@ bool near(QRgb pixel, QColor expected, int tolerance = 1)
 QString describe(QRgb pixel)
 {
     return QColor(pixel).name();
+}
+
+// Input the X server itself delivers, as from a mouse and a keyboard
+// (xdotool's XTEST events), so that the window system decides where the
+// keyboard focus goes. Says why not, or nothing when done.
+QString realInput(const QStringList& arguments)
+{
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        return QStringLiteral("xdotool is not installed");
+    QProcess process;
+    process.start(xdotool, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return QStringLiteral("xdotool %1 failed").arg(arguments.join(' '));
+    return {};
 }
 
 } // namespace
@@ -54,6 +72,9 @@ private slots:
     void fillToggledWhileShadingKeepsTheLevelColours();
     void panelStandsAtTheViewsRightEdge();
     void panelTextsFitTheStrip();
+    void tabRunsThroughThePanelTopToBottom();
+    void aClickOnTheViewLeavesTheKeysWithThePanel();
+    void aDialogClosingOverTheViewRedrawsItOnce();
 
 private:
     // The window as the X server shows it, and the view's square of it.
@@ -78,7 +99,7 @@ private:
 void tst_Program::init()
 {
     window.reset(createMainWindow());
-    view = window->findChild<wGL*>();
+    view = findView(*window);
     panel = window->findChild<WGUI*>();
     QVERIFY(view && panel);
     window->show();
@@ -179,15 +200,14 @@ void tst_Program::eachActionDrawsExactlyOneFrame()
         chooseColour(QColor(10, 200, 10));
     }
     QCOMPARE(counter.frames, 1);
-    QTest::qWait(50);
-    QCOMPARE(counter.frames, 1);
+    QVERIFY(staysSo([&] { return counter.frames == 1; }));
 }
 
 // Each value the drag reports is on screen before the next one is handled.
 void tst_Program::dragRedrawsEachValueBeforeTheNext()
 {
     FrameCounter counter(view);
-    QSignalSpy swapped(view, &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(view, &wGL::frameSwapped);
     QList<int> framesAtEachValue;
     // Connected after the view, so it runs once the view has drawn. Each
     // new frame must also have been put on screen by then.
@@ -263,6 +283,57 @@ void tst_Program::panelTextsFitTheStrip()
         QVERIFY2(textRight <= window->width(),
             qPrintable(QString("%1 ends at x = %2").arg(widget->objectName()).arg(textRight)));
     }
+}
+
+// The view takes no place in the chain: from the first box, Tab reaches
+// every control below it in turn and comes round to the first again.
+void tst_Program::tabRunsThroughThePanelTopToBottom()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    panel->cbFill->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> reached;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    QCOMPARE(reached, QList<QWidget*>({panel->cbChangeColor, panel->pbColor, panel->slider1, panel->cbFill}));
+}
+
+// A click on the figure must not take the keyboard from the panel: the next
+// key still moves the slider.
+void tst_Program::aClickOnTheViewLeavesTheKeysWithThePanel()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    panel->slider1->setFocus(Qt::TabFocusReason);
+    const QPoint centre = window->mapToGlobal(QPoint(400, 400));
+    QString problem = realInput(
+        {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    if (problem == QLatin1String("xdotool is not installed"))
+        QSKIP("xdotool is not installed (scripts/install-deps.sh --test installs it)");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(staysSo([&] { return QApplication::focusWidget() == panel->slider1; }));
+
+    problem = realInput({"key", "Up"});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTRY_COMPARE(panel->slider1->value(), 2);
+    QCOMPARE(view->depth(), 2);
+    QVERIFY(litNear(picture(), {0, -tip}));
+}
+
+// Without a compositor, the window system asks for the part of the view
+// that a closing dialog uncovers: it is drawn again, once, exactly.
+void tst_Program::aDialogClosingOverTheViewRedrawsItOnce()
+{
+    dragHandleTo(panel->slider1, 3);
+    const QImage before = picture();
+    FrameCounter counter(view);
+    answerNextColorDialog(QColor(), nullptr, DialogPlace::AsQtPlacesIt);
+    QTest::mouseClick(panel->pbColor, Qt::LeftButton);
+    QVERIFY(settles([&] { return counter.frames; }, 200));
+    QCOMPARE(counter.frames, 1);
+    QCOMPARE(picture(), before);
 }
 
 QTEST_MAIN(tst_Program)

@@ -60,13 +60,18 @@ private:
     std::unique_ptr<FigureCheck> check;
     std::unique_ptr<QTemporaryDir> dir;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir runtimeDir;
 };
 
 void tst_Render::initTestCase()
 {
     QVERIFY(QFile::exists(QStringLiteral(HEXAGRAM_RENDER)));
-    check = std::make_unique<FigureCheck>();
+    check = std::make_unique<FigureCheck>(DriverColour::Target::FramebufferObject);
     QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
+    // As in a desktop session; without it Qt warns on every start.
+    QVERIFY(runtimeDir.isValid());
+    QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
 }
 
 void tst_Render::init()

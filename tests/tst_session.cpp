@@ -6,6 +6,7 @@
 #include "figurecheck.h"
 #include "framecounter.h"
 #include "mainwindow.h"
+#include "screengrab.h"
 #include "sliderdriver.h"
 #include "wgl.h"
 #include "wgui.h"
@@ -14,16 +15,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSlider>
 #include <QStringList>
 #include <QTest>
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -42,17 +39,6 @@ constexpr int sessionActions = 500;
 constexpr int measuredActions = 200; // in each of the three runs the memory check compares
 constexpr long heapRiseBound = 1L << 20;
 constexpr long residentRiseBound = 8L << 20;
-
-// The view keeps its parameters protected and the window builds a plain wGL.
-// A pointer to a member, formed in a derived class, applies to any wGL: the
-// test reads the window's own view without changing the program.
-struct ViewReader : wGL
-{
-    static int depthOf(const wGL* view) { return view->*(&ViewReader::maxDepth); }
-    static bool fillOf(const wGL* view) { return view->*(&ViewReader::fill); }
-    static bool shadingOf(const wGL* view) { return view->*(&ViewReader::coloredDepth); }
-    static QColor colourOf(const wGL* view) { return view->*(&ViewReader::baseColor); }
-};
 
 struct Parameters
 {
@@ -163,19 +149,6 @@ Footprint footprint()
     return now;
 }
 
-// The last frame the view drew, read from its framebuffer without drawing
-// another.
-QImage lastFrame(wGL* view)
-{
-    view->makeCurrent();
-    const QSize size = view->size() * view->devicePixelRatio();
-    QImage image(size, QImage::Format_RGBA8888);
-    QOpenGLContext::currentContext()->functions()->glReadPixels(
-        0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    view->doneCurrent();
-    return image.mirrored().convertToFormat(QImage::Format_RGB32);
-}
-
 QString kib(long bytes)
 {
     return QString::number(bytes / 1024) + " KiB";
@@ -244,13 +217,12 @@ void tst_Session::initTestCase()
     window.reset(createMainWindow());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    view = window->findChild<wGL*>();
+    view = findView(*window);
     panel = window->findChild<WGUI*>();
     QVERIFY(view && panel);
-    QTRY_VERIFY(view->isValid());
 
     counter = new FrameCounter(view);
-    figure = std::make_unique<FigureCheck>();
+    figure = std::make_unique<FigureCheck>(DriverColour::Target::Window);
     QVERIFY2(figure->setupError().isEmpty(), qPrintable(figure->setupError()));
     // The model works out each depth's picture once and keeps it: all of
     // them now, so that none counts as memory the session takes.
@@ -608,8 +580,7 @@ Parameters tst_Session::panelShows() const
 
 Parameters tst_Session::viewHas() const
 {
-    return {ViewReader::depthOf(view), ViewReader::fillOf(view), ViewReader::shadingOf(view),
-        ViewReader::colourOf(view)};
+    return {view->depth(), view->filled(), view->depthShaded(), view->color()};
 }
 
 // The last frame, pixel by pixel, against the figure worked out from its
@@ -617,7 +588,7 @@ Parameters tst_Session::viewHas() const
 QString tst_Session::pictureMismatch() const
 {
     const Parameters p = panelShows();
-    const QString faults = figure->faults(lastFrame(view), {p.depth, p.fill, p.shading, p.colour});
+    const QString faults = figure->faults(onScreen(view), {p.depth, p.fill, p.shading, p.colour});
     return faults.isEmpty() ? QString() : "the picture for " + p.toString() + ": " + faults;
 }
 

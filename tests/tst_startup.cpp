@@ -5,6 +5,7 @@
 // Each case starts the real program as a child, in an environment made for
 // that case on top of this test's own X display.
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -62,6 +64,7 @@ private:
 
     QString ownDisplay;
     QString deadDisplay;
+    QTemporaryDir runtimeDir;
     // This test's own connection, to find and close the program's window.
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> x {nullptr, xcb_disconnect};
     bool mesa = false;
@@ -85,6 +88,16 @@ bool endsWithin(QProcess& program, int milliseconds)
     return program.state() == QProcess::NotRunning || program.waitForFinished(milliseconds);
 }
 
+bool hasWaylandPlatform()
+{
+    for (const QString& dir : QCoreApplication::libraryPaths())
+        if (!QDir(dir + QStringLiteral("/platforms"))
+                 .entryList({QStringLiteral("libqwayland-*.so")})
+                 .isEmpty())
+            return true;
+    return false;
+}
+
 bool runsOnMesa()
 {
     QOpenGLContext context;
@@ -103,16 +116,21 @@ void tst_Startup::initTestCase()
     ownDisplay = qEnvironmentVariable("DISPLAY");
     QVERIFY2(!ownDisplay.isEmpty(), "the test needs an X display");
     deadDisplay = unusedDisplay();
+    QVERIFY(runtimeDir.isValid());
+    QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     x.reset(xcb_connect(qPrintable(ownDisplay), nullptr));
     QVERIFY(!xcb_connection_has_error(x.get()));
     mesa = runsOnMesa();
     QVERIFY(QFile::exists(QStringLiteral(HEXAGRAM_BINARY)));
 }
 
-// "$DISPLAY" is this test's display, "$DEAD" one where no server is.
+// "$DISPLAY" is this test's display, "$DEAD" one where no server is,
+// "$RUNTIME" a session's private runtime directory.
 QString tst_Startup::expand(QString text) const
 {
-    return text.replace(QLatin1String("$DISPLAY"), ownDisplay).replace(QLatin1String("$DEAD"), deadDisplay);
+    return text.replace(QLatin1String("$DISPLAY"), ownDisplay)
+        .replace(QLatin1String("$DEAD"), deadDisplay)
+        .replace(QLatin1String("$RUNTIME"), runtimeDir.path());
 }
 
 // Only what any process needs, and the sanitizers' settings when the test
@@ -181,6 +199,11 @@ void tst_Startup::failsWithOneLine_data()
         << QStringList {"DISPLAY=$DISPLAY", "MESA_GL_VERSION_OVERRIDE=3.2FC"} << QStringList()
         << "cannot draw: the OpenGL context (OpenGL 3.2 core profile) has no fixed-function pipeline"
         << "compatibility profile" << true;
+    QTest::newRow("Wayland, no compositor at WAYLAND_DISPLAY")
+        << QStringList {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=hexagram-nosuch",
+               "XDG_RUNTIME_DIR=$RUNTIME"}
+        << QStringList() << "cannot open a window: cannot connect to the Wayland display 'hexagram-nosuch'"
+        << "WAYLAND_DISPLAY" << false;
 }
 
 void tst_Startup::failsWithOneLine()
@@ -192,6 +215,8 @@ void tst_Startup::failsWithOneLine()
     QFETCH(bool, needsMesa);
     if (needsMesa && !mesa)
         QSKIP("only Mesa can be told to give a core-profile context");
+    if (settings.contains("QT_QPA_PLATFORM=wayland") && !hasWaylandPlatform())
+        QSKIP("Qt's Wayland platform is not installed (qt6-wayland)");
 
     QProcess program;
     start(program, settings, arguments);
@@ -214,11 +239,17 @@ void tst_Startup::opensDrawsAndCloses_data()
 {
     QTest::addColumn<QStringList>("settings");
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("qtSays");
 
-    QTest::newRow("on DISPLAY") << QStringList {"DISPLAY=$DISPLAY"} << QStringList();
+    QTest::newRow("on DISPLAY") << QStringList {"DISPLAY=$DISPLAY"} << QStringList() << QString();
     QTest::newRow("-platform xcb -display, no DISPLAY")
-        << QStringList() << QStringList {"-platform", "xcb", "-display", "$DISPLAY"};
-    QTest::newRow("-style Fusion") << QStringList {"DISPLAY=$DISPLAY"} << QStringList {"-style", "Fusion"};
+        << QStringList() << QStringList {"-platform", "xcb", "-display", "$DISPLAY"} << QString();
+    QTest::newRow("-style Fusion") << QStringList {"DISPLAY=$DISPLAY"} << QStringList {"-style", "Fusion"}
+                                   << QString();
+    // Qt warns of the first platform and starts the second: held back while
+    // the program starts, its warning still reaches stderr.
+    QTest::newRow("a platform list whose first is missing") << QStringList {"DISPLAY=$DISPLAY",
+        "QT_QPA_PLATFORM=nosuch;xcb"} << QStringList() << "Could not find the Qt platform plugin \"nosuch\"";
 }
 
 // The program's window as X has it: mapped, of class "hexagram", 1000 x 800,
@@ -299,6 +330,7 @@ void tst_Startup::opensDrawsAndCloses()
 {
     QFETCH(QStringList, settings);
     QFETCH(QStringList, arguments);
+    QFETCH(QString, qtSays);
 
     QProcess program;
     start(program, settings, arguments);
@@ -335,6 +367,7 @@ void tst_Startup::opensDrawsAndCloses()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0,
         qPrintable(QStringLiteral("exit code %1; stderr was:\n").arg(program.exitCode()) + errors));
+    QVERIFY2(errors.contains(qtSays), qPrintable(QStringLiteral("stderr was:\n") + errors));
 }
 
 QTEST_MAIN(tst_Startup)

@@ -1,8 +1,11 @@
 // Tests of the fractal view: what it draws, and that every change is on
 // screen when the slot returns.
 #include "figurepoints.h"
+#include "quietwindow.h"
+#include "screengrab.h"
 #include "wgl.h"
 
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -38,6 +41,16 @@ protected:
     }
 };
 
+// A window laid out like the program's: the view in its container at the
+// left, 800 x 800.
+template <typename View> View* embed(QWidget* window)
+{
+    auto* view = new View;
+    QWidget* container = QWidget::createWindowContainer(view, window);
+    container->setFixedSize(800, 800);
+    return view;
+}
+
 } // namespace
 
 class tst_View : public QObject
@@ -65,10 +78,12 @@ private slots:
     void theFrameIsOnScreenWhenTheSlotReturns();
     void parametersSetBeforeTheFirstPaintAreDrawn();
     void showingTheWindowDrawsOneFrame();
-    void aNewContextKeepsTheParameters();
+    void movingTheViewToAnotherWindowKeepsThePicture();
+    void exposesAreMergedIntoOneFrame_data();
+    void exposesAreMergedIntoOneFrame();
 
 private:
-    QImage grab() { return view->grabFramebuffer().convertToFormat(QImage::Format_RGB32); }
+    QImage grab() { return onScreen(view); }
 
     std::unique_ptr<QWidget> window;
     CountingView* view = nullptr;
@@ -78,8 +93,7 @@ void tst_View::initTestCase()
 {
     window = std::make_unique<QWidget>();
     window->setFixedSize(1000, 800);
-    view = new CountingView(window.get());
-    view->setFixedSize(800, 800);
+    view = embed<CountingView>(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY(view->paints > 0);
@@ -273,7 +287,7 @@ void tst_View::eachSlotDrawsExactlyOneFrame_data()
 void tst_View::eachSlotDrawsExactlyOneFrame()
 {
     QFETCH(int, slot);
-    QSignalSpy swapped(view, &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(view, &wGL::frameSwapped);
     const int paintsBefore = view->paints;
 
     // Same value as before: the view redraws anyway.
@@ -295,14 +309,12 @@ void tst_View::eachSlotDrawsExactlyOneFrame()
     QCOMPARE(view->paints - paintsBefore, 1);
     QCOMPARE(swapped.count(), 1);
     // Nothing is left pending for later either.
-    QTest::qWait(50);
-    QCOMPARE(view->paints - paintsBefore, 1);
-    QCOMPARE(swapped.count(), 1);
+    QVERIFY(staysSo([&] { return view->paints - paintsBefore == 1 && swapped.count() == 1; }));
 }
 
 void tst_View::callsInARowAreNeverMerged()
 {
-    QSignalSpy swapped(view, &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(view, &wGL::frameSwapped);
     const int paintsBefore = view->paints;
     for (int i = 0; i < 20; ++i) {
         view->setMaxDepth(static_cast<unsigned char>(1 + i % 4));
@@ -333,8 +345,7 @@ void tst_View::parametersSetBeforeTheFirstPaintAreDrawn()
 {
     QWidget other;
     other.setFixedSize(800, 800);
-    auto* fresh = new CountingView(&other);
-    fresh->setFixedSize(800, 800);
+    auto* fresh = embed<CountingView>(&other);
     fresh->setMaxDepth(2);
     fresh->setFill(true);
     fresh->setColoredDepth(true);
@@ -343,40 +354,38 @@ void tst_View::parametersSetBeforeTheFirstPaintAreDrawn()
 
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
-    const QImage image = fresh->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QTRY_COMPARE(fresh->paints, 1);
+    const QImage image = onScreen(fresh);
     QCOMPARE(at(image, {0, -d}), qRgb(0, 128, 0));
     QCOMPARE(at(image, {0, d}), qRgb(0, 255, 0));
 }
 
-// The toolkit asks for a paint when the view first gets its size, before the
-// window is on screen, and again when the window is exposed; only the frame
-// that can be seen is drawn.
+// The window system exposes the view when the window is mapped, and may do
+// so more than once; only one frame is drawn.
 void tst_View::showingTheWindowDrawsOneFrame()
 {
     QWidget other;
     other.setFixedSize(1000, 800);
-    auto* fresh = new CountingView(&other);
-    fresh->setFixedSize(800, 800);
-    QSignalSpy swapped(fresh, &QOpenGLWidget::frameSwapped);
+    auto* fresh = embed<CountingView>(&other);
+    QSignalSpy swapped(fresh, &wGL::frameSwapped);
 
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     QTRY_VERIFY(swapped.count() > 0);
-    QTest::qWait(200);
-    QCOMPARE(fresh->paints, 1);
+    QVERIFY(staysSo([&] { return fresh->paints == 1; }, 200));
+    QCOMPARE(fresh->initializations, 1);
 }
 
-// Moving the view to another window gives it a new GL context; it must go
+// The view's native window goes along with its container; there it must go
 // on drawing what was chosen, not fall back to the defaults.
-void tst_View::aNewContextKeepsTheParameters()
+void tst_View::movingTheViewToAnotherWindowKeepsThePicture()
 {
     QWidget other;
     other.setFixedSize(800, 800);
-    auto* moving = new CountingView(&other);
-    moving->setFixedSize(800, 800);
+    auto* moving = embed<CountingView>(&other);
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
-    QTRY_COMPARE(moving->initializations, 1);
+    QTRY_COMPARE(moving->paints, 1);
 
     moving->setMaxDepth(2);
     moving->setFill(true);
@@ -384,15 +393,50 @@ void tst_View::aNewContextKeepsTheParameters()
 
     QWidget second;
     second.setFixedSize(800, 800);
-    moving->setParent(&second);
-    moving->show();
+    QWidget* container = other.findChild<QWidget*>();
+    container->setParent(&second);
+    container->show();
+    const int paintsBefore = moving->paints;
     second.show();
     QVERIFY(QTest::qWaitForWindowExposed(&second));
-    QTRY_COMPARE(moving->initializations, 2);
+    QTRY_VERIFY(moving->paints > paintsBefore);
 
-    const QImage image = moving->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const QImage image = onScreen(moving);
     QCOMPARE(at(image, {0, -d}), qRgb(255, 0, 255));
     QCOMPARE(at(image, {0, 0}), qRgb(255, 0, 255));
+}
+
+void tst_View::exposesAreMergedIntoOneFrame_data()
+{
+    QTest::addColumn<int>("exposes");
+    QTest::addColumn<bool>("changeAfter");
+    QTest::newRow("one expose") << 1 << false;
+    QTest::newRow("three exposes in a row") << 3 << false;
+    QTest::newRow("exposes, then a change before the loop turns") << 3 << true;
+}
+
+// However many exposes come in one turn of the event loop, they draw one
+// frame when it next turns; a change drawn before then leaves none to draw.
+void tst_View::exposesAreMergedIntoOneFrame()
+{
+    QFETCH(int, exposes);
+    QFETCH(bool, changeAfter);
+    view->setMaxDepth(3);
+    // Windows of earlier cases, gone from over the view, may expose it still.
+    QVERIFY(settles([&] { return view->paints; }));
+    QSignalSpy swapped(view, &wGL::frameSwapped);
+
+    for (int i = 0; i < exposes; ++i) {
+        QExposeEvent expose(QRegion(0, 0, 800, 800));
+        QCoreApplication::sendEvent(view, &expose);
+    }
+    QCOMPARE(swapped.count(), 0);
+    if (changeAfter)
+        view->setFill(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(swapped.count(), 1);
+    QVERIFY(staysSo([&] { return swapped.count() == 1; }));
+    QVERIFY(litNear(grab(), {0, d - 0.57735 / 3}));
 }
 
 QTEST_MAIN(tst_View)

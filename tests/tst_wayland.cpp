@@ -236,7 +236,8 @@ private:
 void tst_Wayland::initTestCase()
 {
     QVERIFY(QFile::exists(QStringLiteral(HEXAGRAM_BINARY)));
-    figure = std::make_unique<FigureCheck>();
+    // The program draws into a window, on the same driver as the test.
+    figure = std::make_unique<FigureCheck>(DriverColour::Target::Window);
     QVERIFY2(figure->setupError().isEmpty(), qPrintable(figure->setupError()));
     compositor = std::make_unique<Compositor>();
     const QString error = compositor->start();
@@ -380,12 +381,13 @@ void tst_Wayland::failsWithOneLine_data()
 
     QTest::newRow("WAYLAND_DISPLAY names no compositor")
         << QStringList {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=nosuch"}
-        << "cannot open a window: no Wayland compositor at WAYLAND_DISPLAY 'nosuch' (no socket "
+        << "cannot open a window: cannot connect to the Wayland display 'nosuch' (no compositor there: "
+           "socket "
            "$RUNTIME/nosuch)"
         << "check WAYLAND_DISPLAY";
     QTest::newRow("no WAYLAND_DISPLAY, none at wayland-0")
         << QStringList {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME"}
-        << "cannot open a window: no Wayland compositor at WAYLAND_DISPLAY 'wayland-0'"
+        << "cannot open a window: cannot connect to the Wayland display 'wayland-0' (no compositor there"
         << "check WAYLAND_DISPLAY";
     QTest::newRow("no XDG_RUNTIME_DIR to find the compositor in")
         << QStringList {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=$SOCKET"}
@@ -393,12 +395,13 @@ void tst_Wayland::failsWithOneLine_data()
         << "set XDG_RUNTIME_DIR";
     QTest::newRow("WAYLAND_DISPLAY names a file that is no socket")
         << QStringList {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=$NOT_A_SOCKET"}
-        << "cannot open a window: cannot connect to the Wayland compositor at $NOT_A_SOCKET"
+        << "cannot open a window: cannot connect to the Wayland display '$NOT_A_SOCKET' (it does not answer"
         << "check WAYLAND_DISPLAY";
     QTest::newRow("Wayland session, no compositor, no X display")
         << QStringList {"XDG_SESSION_TYPE=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=nosuch"}
-        << "cannot open a window: no Wayland compositor at WAYLAND_DISPLAY 'nosuch' (no socket "
-           "$RUNTIME/nosuch), and no display (DISPLAY is not set)"
+        << "cannot open a window: cannot connect to the Wayland display 'nosuch' (no compositor there: "
+           "socket "
+           "$RUNTIME/nosuch), nor to an X display (DISPLAY is not set)"
         << "check WAYLAND_DISPLAY and DISPLAY";
     const QStringList wayland
         = {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=$SOCKET"};

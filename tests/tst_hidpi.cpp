@@ -1,0 +1,92 @@
+// The view on a screen with two device pixels to the point: it fills all of
+// its 1600 x 1600 pixels with the figure, as exact as at one to one.
+#include "figurecheck.h"
+#include "wgl.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <GL/gl.h>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(FigureParameters)
+
+namespace {
+
+// Keeps each frame as drawn, read from the back buffer before the swap: at
+// twice the size, the window is larger than the test's screen, whose server
+// has no pixels for the part beyond its edge.
+class ReadingView : public wGL
+{
+public:
+    QImage lastFrame;
+
+protected:
+    void paintGL() override
+    {
+        wGL::paintGL();
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        QImage image(viewport[2], viewport[3], QImage::Format_RGBA8888);
+        glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+        lastFrame = image.mirrored().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+} // namespace
+
+class tst_HiDpi : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_SCALE_FACTOR", "2"); }
+
+private slots:
+    void initTestCase();
+    void wholeFrameAtTwiceTheSize_data();
+    void wholeFrameAtTwiceTheSize();
+
+private:
+    std::unique_ptr<QWidget> window;
+    ReadingView* view = nullptr;
+    std::unique_ptr<FigureCheck> check;
+};
+
+void tst_HiDpi::initTestCase()
+{
+    check = std::make_unique<FigureCheck>(DriverColour::Target::Window);
+    QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
+    window = std::make_unique<QWidget>();
+    window->setFixedSize(800, 800);
+    view = new ReadingView;
+    QWidget::createWindowContainer(view, window.get())->setFixedSize(800, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(!view->lastFrame.isNull());
+    QCOMPARE(view->devicePixelRatio(), 2.0);
+}
+
+void tst_HiDpi::wholeFrameAtTwiceTheSize_data()
+{
+    QTest::addColumn<FigureParameters>("parameters");
+    QTest::newRow("depth 1, outlined") << FigureParameters {1, false, false, Qt::white};
+    QTest::newRow("depth 5, outlined, shaded") << FigureParameters {5, false, true, QColor(0xc0, 0x20, 0x20)};
+    QTest::newRow("depth 7, filled, shaded") << FigureParameters {7, true, true, QColor(38, 75, 135)};
+}
+
+void tst_HiDpi::wholeFrameAtTwiceTheSize()
+{
+    QFETCH(FigureParameters, parameters);
+    view->setMaxDepth(static_cast<unsigned char>(parameters.depth));
+    view->setFill(parameters.fill);
+    view->setColoredDepth(parameters.shaded);
+    view->setBaseColor(parameters.base);
+    QCOMPARE(view->lastFrame.size(), QSize(1600, 1600));
+    const QString faults = check->faults(view->lastFrame, parameters);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
+QTEST_MAIN(tst_HiDpi)
+#include "tst_hidpi.moc"
