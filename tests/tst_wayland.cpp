@@ -228,6 +228,7 @@ private:
     void start(QProcess& program, const QStringList& settings) const;
     QImage settledCapture(QProcess& program);
     QString keepCapture(const QImage& capture, const QString& name) const;
+    static int subSurfaceFrames(const QString& log);
 
     std::unique_ptr<Compositor> compositor;
     std::unique_ptr<FigureCheck> figure;
@@ -318,6 +319,10 @@ void tst_Wayland::firstFrameIsRight_data()
     QTest::newRow("title bar and borders drawn by the program") << wayland << QMargins(3, 30, 3, 3);
     QTest::newRow("no decorations") << wayland + QStringList {"QT_WAYLAND_DISABLE_WINDOWDECORATION=1"}
                                     << QMargins();
+    // Qt takes the view for hidden whenever the compositor is slower than
+    // this to ask for the next frame, and exposes it again when it asks.
+    QTest::newRow("a compositor slower than Qt waits for")
+        << wayland + QStringList {"QT_WAYLAND_FRAME_CALLBACK_TIMEOUT=1"} << QMargins(3, 30, 3, 3);
 }
 
 // The window stands whole on the screen at its decorated size and the view
@@ -328,6 +333,7 @@ void tst_Wayland::firstFrameIsRight()
     QFETCH(QStringList, settings);
     QFETCH(QMargins, frame);
 
+    const qsizetype logStart = compositor->log().size();
     QProcess program;
     start(program, settings);
     const QImage capture = settledCapture(program);
@@ -335,6 +341,8 @@ void tst_Wayland::firstFrameIsRight()
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(!capture.isNull(),
         qPrintable(QStringLiteral("no window settled on the screen within 30 s; stderr was:\n") + errors));
+    // One frame of the figure, as on X11: the view draws when it is exposed.
+    QCOMPARE(subSurfaceFrames(compositor->log().mid(logStart)), 1);
 
     const QRect window = windowArea(capture);
     const QString kept = keepCapture(capture, QString::fromUtf8(QTest::currentDataTag()));
@@ -349,6 +357,23 @@ void tst_Wayland::firstFrameIsRight()
     const QString faults = figure->faults(view, {1, false, false, Qt::white});
     QVERIFY2(faults.isEmpty(), qPrintable(faults + QStringLiteral(", see ") + kept));
     QFile::remove(kept);
+}
+
+// The view is the program's only sub-surface: each buffer attached to a
+// sub-surface is a frame of the figure, as the compositor's log has it.
+int tst_Wayland::subSurfaceFrames(const QString& log)
+{
+    static const QRegularExpression made(QStringLiteral(
+        R"re(client (\w+) rq wl_subcompositor@\d+\.get_subsurface\(new id wl_subsurface@\d+, (wl_surface@\d+),)re"));
+    QStringList surfaces;
+    for (auto match = made.globalMatch(log); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        surfaces << QStringLiteral("client %1 rq %2.attach(").arg(m.captured(1), m.captured(2));
+    }
+    int frames = 0;
+    for (const QString& attach : surfaces)
+        frames += int(log.count(attach));
+    return frames;
 }
 
 // The shell finds the desktop entry, and with it the icon, by the app id.
