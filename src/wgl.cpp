@@ -178,7 +178,7 @@ void wGL::showEvent(QShowEvent* event)
     // A window shown anew has a new surface, with no frame on it.
     frameRatio = 0;
     exposedSinceShown = false;
-    QWindow* top = topOf<QWindow>(this);
+    auto* top = topOf<QWindow>(this);
     if (top != this && onWayland())
         top->installEventFilter(this);
     QWindow::showEvent(event);
@@ -186,7 +186,7 @@ void wGL::showEvent(QShowEvent* event)
 
 bool wGL::eventFilter(QObject* watched, QEvent* event)
 {
-    const QWindow* top = topOf<const QWindow>(this);
+    const auto* top = topOf<const QWindow>(this);
     if (watched == top && event->type() == QEvent::Hide)
         shownAgain = false;
     if (watched == top && event->type() == QEvent::Expose && top->isExposed() && isVisible()

@@ -286,7 +286,7 @@ QImage tst_Wayland::settledCapture(QProcess& program)
     for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(250)) {
         if (program.state() != QProcess::Running)
             return {};
-        const QImage now = compositor->capture(&error);
+        QImage now = compositor->capture(&error);
         if (now.isNull() || windowArea(now).isEmpty()) {
             same = 0;
             continue;
@@ -304,7 +304,7 @@ QString tst_Wayland::keepCapture(const QImage& capture, const QString& name) con
 {
     QString tag = name;
     tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-    const QString file = QDir::current().absoluteFilePath(QStringLiteral("tst_wayland-%1.png").arg(tag));
+    QString file = QDir::current().absoluteFilePath(QStringLiteral("tst_wayland-%1.png").arg(tag));
     capture.save(file);
     return file;
 }
