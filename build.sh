@@ -10,19 +10,36 @@
 #   ./build.sh bench    build and run the benchmark, then plot its frame costs
 #   ./build.sh lint     build, then check the sources with clang-format and clang-tidy
 #
-# BUILD_DIR (default: build) and CMAKE_ARGS pass through to CMake.
+# BUILD_DIR (default: build) and CMAKE_ARGS pass through to CMake. The tests
+# run on a virtual X server of their own, so that no window on the desktop can
+# cover the windows they read back; HEXAGRAM_TEST_DISPLAY=1 runs them on the
+# display you have instead.
 set -eu
 
 cd "$(dirname "$0")"
 build_dir="${BUILD_DIR:-build}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
+# Runs its arguments under a virtual X server of their own.
+on_virtual_display() {
+    xvfb-run -a -s "-screen 0 ${xvfb_screen:-1280x1024x24}" "$@"
+}
+
 # Runs its arguments under a virtual X server when there is no display.
 with_display() {
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
         "$@"
     else
-        xvfb-run -a -s "-screen 0 ${xvfb_screen:-1280x1024x24}" "$@"
+        on_virtual_display "$@"
+    fi
+}
+
+# The test suite: on its own virtual X server unless asked otherwise.
+run_tests() {
+    if [ "${HEXAGRAM_TEST_DISPLAY:-}" = 1 ]; then
+        with_display ctest --test-dir "$build_dir" --output-on-failure
+    else
+        on_virtual_display ctest --test-dir "$build_dir" --output-on-failure
     fi
 }
 
@@ -36,23 +53,23 @@ configure_and_build() {
 case "${1:-}" in
 run)
     scripts/install-deps.sh
-    configure_and_build
+    configure_and_build -DBUILD_TESTING=OFF
     exec "$build_dir/hexagram"
     ;;
 test)
     scripts/install-deps.sh --test
-    configure_and_build -DHEXAGRAM_TESTS=ON
-    with_display ctest --test-dir "$build_dir" --output-on-failure
+    configure_and_build -DBUILD_TESTING=ON
+    run_tests
     ;;
 test-sanitize)
     build_dir="${BUILD_DIR:-build-sanitize}"
     scripts/install-deps.sh --test
-    configure_and_build -DHEXAGRAM_TESTS=ON -DHEXAGRAM_SANITIZE=ON
-    with_display ctest --test-dir "$build_dir" --output-on-failure
+    configure_and_build -DBUILD_TESTING=ON -DHEXAGRAM_SANITIZE=ON
+    run_tests
     ;;
 bench)
     scripts/install-deps.sh --bench
-    configure_and_build -DHEXAGRAM_BENCH=ON
+    configure_and_build -DBUILD_TESTING=OFF -DHEXAGRAM_BENCH=ON
     # Wide enough for the program's window and the bare view side by side.
     xvfb_screen=1920x1080x24
     with_display "$build_dir/bench/hexagram-bench" "$build_dir/bench"
@@ -60,7 +77,7 @@ bench)
     ;;
 lint)
     scripts/install-deps.sh --lint
-    configure_and_build -DHEXAGRAM_TESTS=ON
+    configure_and_build -DBUILD_TESTING=ON
     scripts/lint.sh "$build_dir"
     ;;
 *)

@@ -12,15 +12,21 @@ set -eu
 packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core"
 for arg in "$@"; do
     case "$arg" in
-    # The install and package tests need the freedesktop validators and dpkg-dev,
-    # the start-up test xcb's headers to find and close the program's window,
-    # the focus test xdotool to click and type as a person would, the launcher
-    # test xprop and xwininfo to read the window's class, the Wayland test a
-    # headless weston and Qt's Wayland platform.
-    --test) packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev libxcb1-dev x11-utils weston qt6-wayland" ;;
+    # The install and package tests need the freedesktop validators, dpkg-dev
+    # and lintian, the manual page test mandoc, groff and man, the start-up test
+    # xcb's headers to find and close the program's window, the focus test
+    # xdotool to click and type as a person would, the vector test rsvg-convert
+    # and poppler's tools to open the SVG and PDF, the launcher test xprop and
+    # xwininfo to read the window's class, the Wayland test a headless weston
+    # and Qt's Wayland platform; reuse checks the licence of every file.
+    --test)
+        packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev lintian"
+        packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
+        packages="$packages x11-utils weston qt6-wayland"
+        ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
-    --screenshots) packages="$packages xvfb xauth xdotool imagemagick" ;;
-    --lint) packages="$packages clang-format clang-tidy python3" ;;
+    --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;
+    --lint) packages="$packages clang-format clang-tidy python3 reuse" ;;
     *)
         echo "install-deps.sh: unknown option '$arg' (use --test, --bench, --screenshots or --lint)" >&2
         exit 2

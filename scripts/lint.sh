@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the project's own sources: clang-format leaves every C++ file as it
-# is, clang-tidy (.clang-tidy) finds nothing, and the committed icon is what
-# scripts/make-icon.py draws.
+# is, clang-tidy (.clang-tidy) finds nothing, the committed icon is what
+# scripts/make-icon.py draws, and reuse finds the copyright and licence of
+# every file (in its SPDX lines or in .reuse/dep5).
 #
 #   scripts/lint.sh BUILD_DIR
 #
@@ -20,7 +21,7 @@ fail() {
     exit 1
 }
 
-for tool in clang-format clang-tidy python3; do
+for tool in clang-format clang-tidy python3 reuse; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool not found (scripts/install-deps.sh --lint installs it)"
 done
 [ -f "$database" ] || fail "no $database: configure and build there first"
@@ -34,6 +35,10 @@ clang-format --dry-run --Werror $sources || fail "clang-format would change the 
 echo "lint: icon"
 python3 scripts/make-icon.py - | cmp -s - data/org.hexagram.Hexagram.svg \
     || fail "data/org.hexagram.Hexagram.svg is not what scripts/make-icon.py draws: run it and commit the result"
+
+echo "lint: reuse"
+# reuse skips what git ignores; its report names each file it finds wanting.
+reuse lint >"$build_dir/reuse.log" 2>&1 || { cat "$build_dir/reuse.log"; fail "reuse lint: files above lack a copyright or licence"; }
 
 # clang-tidy checks the sources the build compiles, headers through them;
 # a source of a part this build leaves out cannot be checked.

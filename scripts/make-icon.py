@@ -32,6 +32,10 @@ RADIUS = 1 / math.sqrt(3)
 
 IDENTITY = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)  # a, b, c, d, e, f: x' = a x + c y + e
 
+# The icon says its licence like every file of the project. The "SPDX-" prefix
+# is added in svg(), so that licence tools do not take these for this script's.
+LICENCE_TAGS = ("FileCopyrightText: 2026 the hexagram authors", "License-Identifier: MIT")
+
 
 def multiply(m, n):
     """The affine map m after n, as glMultMatrix composes them."""
@@ -95,8 +99,10 @@ def svg(depth):
     # Rotation and scaling keep every triangle's winding, so the default
     # nonzero fill rule paints their union.
     path = " ".join("M" + " ".join(to_canvas(p) for p in t) + "Z" for t in figure(depth))
+    licence = "".join(f"SPDX-{tag}\n" for tag in LICENCE_TAGS)
     return (
         '<?xml version="1.0" encoding="UTF-8"?>\n'
+        f"<!--\n{licence}-->\n"
         f"<!-- hexagram's icon: the figure at depth {depth}, filled. Made by scripts/make-icon.py;"
         " edit the script, not this file. -->\n"
         f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" viewBox="0 0 {SIZE} {SIZE}">\n'

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Makes the README's screenshots again: runs the real program under a virtual
 # X server, works its controls with real mouse clicks and key presses, and
-# captures its window once the view has redrawn.
+# captures its window once the view has redrawn. Then draws a PDF with
+# hexagram-render and shows its page as poppler, the PDF library of most
+# Linux viewers, draws it.
 #
 #   scripts/screenshots.sh [DIR]    DIR defaults to docs/screenshots
 #
@@ -17,6 +19,8 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # A red bright enough to tell the shades apart: at depth 6 the levels get one
 # to five sixths of it.
 color="#c02020"
+# The PDF page's colour, unlike the window's pictures.
+pdf_color="#e0a030"
 
 # Where the panel's controls are, in window coordinates, with the default font
 # (DejaVu Sans). The panel starts at x = 800; the depth slider's handle rests at
@@ -36,7 +40,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     # shellcheck disable=SC2086 # CMAKE_ARGS is a list of words
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${CMAKE_ARGS:-}
 fi
-cmake --build "$build_dir" -j "$jobs" --target hexagram
+cmake --build "$build_dir" -j "$jobs" --target hexagram hexagram-render
 mkdir -p "$out_dir"
 
 tmp="$(mktemp -d)"
@@ -138,6 +142,12 @@ raise_depth
 act "clicking the fill box" click "$fill_box"
 act "clicking the shading box" click "$shading_box"
 
+# The program's windows on screen now, the view's own among them; the dialog
+# is the one that comes new.
+windows() {
+    xdotool search --onlyvisible --class hexagram | sort
+}
+windows >"$tmp/windows"
 before="$(picture)"
 click "$color_button"
 dialog=""
@@ -146,7 +156,7 @@ while [ -z "$dialog" ]; do
     tries=$((tries + 1))
     [ "$tries" -le 150 ] || die "the colour dialog did not open"
     sleep 0.2
-    dialog="$(xdotool search --onlyvisible --class hexagram | grep -vx "$win" | head -n 1)" || true
+    dialog="$(windows | comm -13 "$tmp/windows" - | head -n 1)"
 done
 xdotool windowfocus --sync "$dialog"
 # Alt+H jumps to the dialog's "HTML:" field; Enter accepts the colour typed.
@@ -154,10 +164,15 @@ xdotool key alt+h ctrl+a
 xdotool type "$color"
 xdotool key Return
 tries=0
-while xdotool search --onlyvisible --class hexagram | grep -qvx "$win"; do
+while windows | grep -qx "$dialog"; do
     tries=$((tries + 1))
     [ "$tries" -le 150 ] || die "the colour dialog did not close"
     sleep 0.2
 done
 settle "$before" "choosing the colour $color"
 capture depth6-filled-shaded
+
+# One pixel of the page for each of its points, as the PDF was drawn.
+"$build_dir/hexagram-render" --depth 7 --fill --shade --color "$pdf_color" --size 800 -o "$tmp/star.pdf"
+pdftoppm -r 72 -png -singlefile "$tmp/star.pdf" "$out_dir/render-pdf-page"
+echo "screenshots.sh: wrote $out_dir/render-pdf-page.png"

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char viewProperty[] = "hexagramView";
+const char* const viewProperty = "hexagramView";
 
 // Names the widget that shows the view for screen readers and keeps its
 // description saying what the view draws. Connected after the view's own

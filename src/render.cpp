@@ -1,7 +1,13 @@
-// render.cpp: hexagram-render, draws the figure off screen and writes a PNG.
+// render.cpp: hexagram-render, draws the figure off screen and writes it as a
+// PNG, an SVG or a PDF.
+#include "figureparameters.h"
+#include "pdfwriter.h"
 #include "startupcheck.h"
+#include "svgwriter.h"
+#include "vectorfigure.h"
 #include "wgl.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -22,14 +28,16 @@ constexpr int failure = 1;
 constexpr int minDepth = 1, maxDepth = 7;
 constexpr int minSize = 16, maxSize = 8192;
 
+enum class Format { Png, Svg, Pdf };
+
+constexpr QLatin1String standardOutput("-");
+
 struct Options
 {
-    int depth = 1;
-    bool fill = false;
-    bool shade = false;
-    QColor color = Qt::white;
+    FigureParameters figure;
     int size = 800;
     QString output;
+    Format format = Format::Png;
 };
 
 void say(FILE* stream, const QString& text)
@@ -47,7 +55,8 @@ int fail(int status, const QString& message)
 void declareOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
-        QStringLiteral("Draws the hexagram fractal off screen and writes it as a PNG."));
+        QStringLiteral("Draws the hexagram fractal off screen and writes it as a PNG, SVG or PDF picture.\n"
+                       "A PNG needs an X display (or xvfb-run); an SVG or a PDF needs none."));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this
     // tool does not take, since it reads its options before Qt starts.
     parser.addOption({{"h", "help"}, "Displays this help."});
@@ -58,7 +67,12 @@ void declareOptions(QCommandLineParser& parser)
         {{"s", "shade"}, "Shade each level by its depth."},
         {{"c", "color"}, "Base colour: #rrggbb or a colour name (default white).", "color", "#ffffff"},
         {"size", "Width and height of the picture in pixels, 16 to 8192 (default 800).", "pixels", "800"},
-        {{"o", "output"}, "The PNG file to write.", "file"},
+        {{"o", "output"},
+            "The file to write; its extension, .png, .svg or .pdf, chooses the format. - writes to standard "
+            "output.",
+            "file"},
+        {"format", "png, svg or pdf, whatever the file's name (default: by its extension, else png).",
+            "format"},
     });
 }
 
@@ -79,6 +93,42 @@ std::optional<int> wholeNumber(const QString& text, int low, int high)
     return value;
 }
 
+std::optional<Format> formatNamed(const QString& name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("png"))
+        return Format::Png;
+    if (lower == QLatin1String("svg"))
+        return Format::Svg;
+    if (lower == QLatin1String("pdf"))
+        return Format::Pdf;
+    return std::nullopt;
+}
+
+// --format if given, else the output's extension. PNG is the default, for a
+// name without an extension, a device such as /dev/stdout, or - for standard
+// output.
+std::optional<Format> pictureFormat(const QCommandLineParser& parser, const QString& output, QString* error)
+{
+    if (parser.isSet("format")) {
+        const QString name = parser.value("format");
+        const auto format = formatNamed(name);
+        if (!format)
+            *error = QStringLiteral("--format must be png, svg or pdf, not '%1'").arg(name);
+        return format;
+    }
+    const QString extension = output == standardOutput ? QString() : QFileInfo(output).suffix();
+    if (extension.isEmpty())
+        return Format::Png;
+    const auto format = formatNamed(extension);
+    if (!format)
+        *error
+            = QStringLiteral("cannot tell the format of '%1' from '.%2': name the file .png, .svg or .pdf, "
+                             "or give --format")
+                  .arg(output, extension);
+    return format;
+}
+
 // The options, checked; or nothing, and what is wrong with them.
 std::optional<Options> readOptions(const QCommandLineParser& parser, QString* error)
 {
@@ -91,23 +141,27 @@ std::optional<Options> readOptions(const QCommandLineParser& parser, QString* er
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
 
     Options options;
-    options.fill = parser.isSet("fill");
-    options.shade = parser.isSet("shade");
+    options.figure.fill = parser.isSet("fill");
+    options.figure.shaded = parser.isSet("shade");
     const QString depth = parser.value("depth"), size = parser.value("size"), color = parser.value("color");
     if (const auto value = wholeNumber(depth, minDepth, maxDepth))
-        options.depth = *value;
+        options.figure.depth = *value;
     else
         return reject(QStringLiteral("--depth must be a whole number from 1 to 7, not '%1'").arg(depth));
     if (const auto value = wholeNumber(size, minSize, maxSize))
         options.size = *value;
     else
         return reject(QStringLiteral("--size must be a whole number from 16 to 8192, not '%1'").arg(size));
-    options.color = QColor(color);
-    if (!options.color.isValid())
+    options.figure.base = QColor(color);
+    if (!options.figure.base.isValid())
         return reject(QStringLiteral("--color must be #rrggbb or a colour name, not '%1'").arg(color));
     options.output = parser.value("output");
     if (options.output.isEmpty())
         return reject(QStringLiteral("no output file: give one with -o FILE"));
+    if (const auto format = pictureFormat(parser, options.output, error))
+        options.format = *format;
+    else
+        return std::nullopt;
     return options;
 }
 
@@ -131,36 +185,71 @@ QString outputProblem(const QString& path)
 
 QImage render(wGL& view, const Options& options)
 {
-    view.setMaxDepth(static_cast<unsigned char>(options.depth));
-    view.setFill(options.fill);
-    view.setColoredDepth(options.shade);
-    view.setBaseColor(options.color);
+    view.setMaxDepth(static_cast<unsigned char>(options.figure.depth));
+    view.setFill(options.figure.fill);
+    view.setColoredDepth(options.figure.shaded);
+    view.setBaseColor(options.figure.base);
     // The view's window is never made: this draws one frame off screen.
     return view.renderImage(options.size);
 }
 
 // A regular file is written through a save file, so that it is replaced
-// whole or not at all; a device or a pipe is written directly.
-int writePicture(const QImage& picture, const QString& path)
+// whole or not at all; a device, a pipe or standard output is written directly.
+// The device comes back closed if it could not be opened.
+std::unique_ptr<QFileDevice> openOutput(const QString& path)
 {
+    if (path == standardOutput) {
+        auto out = std::make_unique<QFile>();
+        out->open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+        return out;
+    }
     const QFileInfo info(path);
     std::unique_ptr<QFileDevice> file;
     if (info.exists() && !info.isFile())
         file = std::make_unique<QFile>(path);
     else
         file = std::make_unique<QSaveFile>(path);
+    file->open(QIODevice::WriteOnly);
+    return file;
+}
 
+int writePicture(const QByteArray& picture, const QString& path)
+{
     const auto cannot = [&](const QString& why) {
+        if (path == standardOutput)
+            return fail(failure, QStringLiteral("cannot write to standard output: %1").arg(why));
         return fail(failure, QStringLiteral("cannot write '%1': %2").arg(path, why));
     };
-    if (!file->open(QIODevice::WriteOnly))
+    const std::unique_ptr<QFileDevice> file = openOutput(path);
+    if (!file->isOpen())
         return cannot(file->errorString());
-    QImageWriter writer(file.get(), "png");
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)))
-        return cannot(writer.errorString());
+    if (file->write(picture) != picture.size())
+        return cannot(file->errorString());
     if (auto* save = qobject_cast<QSaveFile*>(file.get()); save ? !save->commit() : !file->flush())
         return cannot(file->errorString());
     return 0;
+}
+
+int writePng(const QImage& picture, const QString& path)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)))
+        return fail(failure, QStringLiteral("cannot make the PNG: %1").arg(writer.errorString()));
+    return writePicture(buffer.data(), path);
+}
+
+// The vector formats need neither a display nor OpenGL: the core application
+// object is enough for QPdfWriter, as no text is drawn.
+int writeVector(int argc, char** argv, const Options& options)
+{
+    const QCoreApplication app(argc, argv);
+    const VectorFigure figure(options.figure, options.size);
+    const QByteArray document = options.format == Format::Svg ? svgDocument(figure) : pdfDocument(figure);
+    if (document.isEmpty())
+        return fail(failure, QStringLiteral("cannot draw the PDF"));
+    return writePicture(document, options.output);
 }
 
 } // namespace
@@ -191,8 +280,11 @@ int main(int argc, char* argv[])
     const std::optional<Options> options = readOptions(parser, &error);
     if (!options)
         return fail(badInput, error);
-    if (const QString problem = outputProblem(options->output); !problem.isEmpty())
-        return fail(badInput, problem);
+    if (options->output != standardOutput)
+        if (const QString problem = outputProblem(options->output); !problem.isEmpty())
+            return fail(badInput, problem);
+    if (options->format != Format::Png)
+        return writeVector(argc, argv, *options);
 
     StartupCheck check("hexagram-render");
     QGuiApplication app(argc, argv);
@@ -203,5 +295,5 @@ int main(int argc, char* argv[])
     const QImage picture = render(view, *options);
     if (picture.isNull())
         return fail(failure, QStringLiteral("cannot draw: the OpenGL view gave no picture"));
-    return writePicture(picture, options->output);
+    return writePng(picture, options->output);
 }

@@ -3,7 +3,9 @@
 # checks that a desktop finds the program there: one desktop entry whose Exec
 # and Icon resolve inside the tree, AppStream metadata named after the entry,
 # its newest release the project's version, all of it passing the
-# freedesktop validators.
+# freedesktop validators without a remark. Also that the manual pages and
+# the changelog are there, compressed without a name or time in the gzip
+# header, and that the changelog's entries are the AppStream releases.
 #
 #   check_install.sh BUILD_DIR VERSION
 #
@@ -18,7 +20,7 @@ fail() {
 }
 
 missing=""
-for tool in desktop-file-validate appstreamcli; do
+for tool in desktop-file-validate appstreamcli dpkg-parsechangelog; do
     command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 if [ -n "$missing" ]; then
@@ -36,7 +38,10 @@ set -- "$usr"/share/applications/*.desktop
 [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one desktop entry in share/applications, found: $*"
 desktop=$1
 id=$(basename "$desktop" .desktop)
-desktop-file-validate "$desktop" || fail "$id.desktop does not validate"
+# Hints too, such as more than one main category, which puts the program in
+# two menus.
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "$id.desktop does not validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate has remarks on $id.desktop: $out"
 
 value() {
     sed -n "s/^$1=//p" "$desktop" | head -n 1
@@ -53,7 +58,44 @@ metainfo="$usr/share/metainfo/$id.metainfo.xml"
 grep -q "<id>$id</id>" "$metainfo" || fail "$id.metainfo.xml does not have the id $id"
 # validate-tree also checks that the metadata's launchable desktop entry is there.
 appstreamcli validate-tree --no-net "$usr" || fail "the AppStream metadata does not validate"
+# Pedantic remarks fail too, but for upper-case letters in the id: the id is
+# the desktop entry's and the icon's name, and renaming it loses users' menus.
+out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) \
+    || fail "appstreamcli validate --pedantic: $out"
+remarks=$(echo "$out" | grep -E '^[EWIP]: ' | grep -v ' cid-contains-uppercase-letter ' || true)
+[ -z "$remarks" ] || fail "appstreamcli validate --pedantic has remarks on $id.metainfo.xml:
+$remarks"
 newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
 [ "$newest" = "$version" ] \
     || fail "the newest release in $id.metainfo.xml is '$newest', the project's version is $version: add a <release>"
-echo "check_install: $id installs and validates"
+
+# gzip -n: no file name (flag 8) and a zero time in the header, so the same
+# sources always give the same package.
+check_gzip() {
+    [ -f "$1" ] || fail "no $1"
+    gzip -t "$1" || fail "$1 is not a whole gzip file"
+    set -- "$1" $(od -An -tu1 -N8 "$1")
+    [ $(($5 & 8)) -eq 0 ] && [ "$6$7$8$9" = 0000 ] \
+        || fail "$1 keeps a file name or time in its gzip header: compress with gzip -9n"
+}
+for page in hexagram.1 hexagram-render.1; do
+    check_gzip "$usr/share/man/man1/$page.gz"
+    zcat "$usr/share/man/man1/$page.gz" | grep -q '^\.TH ' || fail "$page.gz is not a manual page"
+done
+
+changelog="$usr/share/doc/hexagram/changelog.gz"
+check_gzip "$changelog"
+[ -f "$usr/share/doc/hexagram/copyright" ] || fail "no share/doc/hexagram/copyright"
+entries=$(zcat "$changelog" | dpkg-parsechangelog -l - --all --format rfc822 2>"$root/parse.log") \
+    || fail "dpkg-parsechangelog cannot read the changelog: $(cat "$root/parse.log")"
+[ ! -s "$root/parse.log" ] || fail "the changelog is not in Debian's format: $(cat "$root/parse.log")"
+# One "version date" line per entry and per release, newest first.
+changes=$(echo "$entries" | awk '/^Version: / { v = $2 } /^Date: / { print v, $3, $4, $5 }' \
+    | while read -r v day month year; do echo "$v $(date -u -d "$day $month $year" +%F)"; done)
+releases=$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$metainfo")
+[ "$changes" = "$releases" ] || fail "the changelog's entries (version, date) differ from the AppStream releases:
+changelog:
+$changes
+$id.metainfo.xml:
+$releases"
+echo "check_install: $id installs and validates; releases: $(echo "$releases" | tr '\n' ' ')"

@@ -2,11 +2,13 @@
 # Builds the Debian package from the build directory and checks what apt
 # would see: the project's version, dependencies found by dpkg-shlibdeps
 # (Qt and the GL library), Qt's Wayland platform recommended, and every file
-# under /usr.
+# under /usr. Then lintian, Debian's package checker, must find no error and
+# no warning.
 #
 #   check_package.sh BUILD_DIR VERSION
 #
-# Exits 77 (skipped) where the Debian tools are not installed, except under CI.
+# Exits 77 (skipped) where the Debian tools are not installed, and after the
+# other checks where lintian is not, except under CI.
 set -eu
 build_dir=$1
 version=$2
@@ -28,7 +30,9 @@ fi
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 \
+# A umask that lets the group write, as many users have: the package's
+# directories and control files must come out 0755 and 0644 all the same.
+(umask 002 && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1) \
     || { cat "$out/cpack.log" >&2; fail "cpack -G DEB failed"; }
 # Without dpkg-shlibdeps CPack only warns and writes a package without Depends.
 if grep -i 'warning' "$out/cpack.log" >&2; then
@@ -53,3 +57,16 @@ files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 echo "$files" | grep -v -e '^\./$' -e '^\./usr/' && fail "files outside /usr in the package"
 echo "$files" | grep -qx './usr/bin/hexagram' || fail "no /usr/bin/hexagram in the package"
 echo "check_package: $(basename "$deb"): Depends: $depends"
+
+if ! command -v lintian >/dev/null 2>&1; then
+    [ "${CI:-}" = true ] && fail "lintian not installed (scripts/install-deps.sh --test installs it)"
+    echo "check_package: lintian skipped, not installed (scripts/install-deps.sh --test installs it)"
+    exit 77
+fi
+# Informational tags are shown but pass. Lintian's note that it runs as root
+# is no finding.
+status=0
+lintian --display-info --fail-on error,warning --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 || status=$?
+grep -v '^running with root privileges is not recommended!$' "$out/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian found errors or warnings in $(basename "$deb") (above)"
+echo "check_package: lintian: no errors, no warnings"

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "drivercolour.h"
+#include "faultlist.h"
 #include "figuremodel.h"
+#include "figureraster.h"
 
 #include <QImage>
 #include <QString>
@@ -51,18 +53,16 @@ public:
     static constexpr double gapReach = 1.5;
 
 private:
-    struct Raster;
-    class FaultList;
-    const Raster& raster(int depth, int size);
+    const FigureRaster& raster(int depth, int size);
     std::vector<QRgb> colours(
         const FigureParameters& parameters, int (DriverColour::*byte)(float) const) const;
-    static void checkFill(const Raster& r, const QImage& image, const std::vector<QRgb>& levels,
+    static void checkFill(const FigureRaster& r, const QImage& image, const std::vector<QRgb>& levels,
         const std::vector<QRgb>& fastLevels, FaultList& faults);
     static void checkLitPixels(
-        const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
+        const FigureRaster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
     static void checkEdges(
-        const Raster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
+        const FigureRaster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults);
 
     DriverColour driver;
-    std::map<std::pair<int, int>, std::unique_ptr<Raster>> rasters;
+    std::map<std::pair<int, int>, std::unique_ptr<FigureRaster>> rasters;
 };

@@ -2,20 +2,12 @@
 // that tests can say what the view ought to draw without asking the view.
 #pragma once
 
-#include <QColor>
+#include "figureparameters.h"
+
 #include <QPointF>
 
 #include <array>
 #include <vector>
-
-// What the view is asked to draw.
-struct FigureParameters
-{
-    int depth = 1;
-    bool fill = false;
-    bool shaded = false;
-    QColor base = Qt::white;
-};
 
 struct ModelTriangle
 {

@@ -1,4 +1,5 @@
-// keeplibrariesloaded.cpp: linked into every program of the sanitizer build.
+// keeplibrariesloaded.cpp: preloaded into the tests of the sanitizer build,
+// and so into every program they start.
 //
 // The GL driver and some of Qt's libraries are loaded with dlopen() and
 // unloaded with dlclose() when the display closes at exit. Memory they still

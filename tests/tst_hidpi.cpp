@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <memory>
 
 Q_DECLARE_METATYPE(FigureParameters)
@@ -26,8 +27,8 @@ protected:
     void paintGL() override
     {
         wGL::paintGL();
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
+        std::array<GLint, 4> viewport = {};
+        glGetIntegerv(GL_VIEWPORT, viewport.data());
         QImage image(viewport[2], viewport[3], QImage::Format_RGBA8888);
         glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
         lastFrame = image.mirrored().convertToFormat(QImage::Format_RGB32);

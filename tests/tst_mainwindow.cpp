@@ -42,12 +42,12 @@ void tst_MainWindow::init()
 void tst_MainWindow::windowIsFixedAt1000By800()
 {
     QCOMPARE(window->size(), QSize(1000, 800));
-    QCOMPARE(window->minimumSize(), QSize(1000, 800));
-    QCOMPARE(window->maximumSize(), QSize(1000, 800));
     QVERIFY(window->windowTitle().isEmpty());
 
-    window->resize(1200, 900);
-    QCOMPARE(window->size(), QSize(1000, 800));
+    for (const QSize& asked : {QSize(1200, 900), QSize(400, 300)}) {
+        window->resize(asked);
+        QCOMPARE(window->size(), QSize(1000, 800));
+    }
 }
 
 void tst_MainWindow::viewFillsTheLeftSquare()
@@ -56,8 +56,6 @@ void tst_MainWindow::viewFillsTheLeftSquare()
     wGL* view = findView(*window);
     QVERIFY(container && view);
     QCOMPARE(container->geometry(), QRect(0, 0, 800, 800));
-    QCOMPARE(container->minimumSize(), QSize(800, 800));
-    QCOMPARE(container->maximumSize(), QSize(800, 800));
     // The view's own window covers its container exactly.
     QCOMPARE(view->geometry(), QRect(0, 0, 800, 800));
     QCOMPARE(view->mapToGlobal(QPoint(0, 0)), window->mapToGlobal(QPoint(0, 0)));

@@ -49,6 +49,7 @@ private slots:
     void writesTheExpectedPicture();
     void rejectsBadInput_data();
     void rejectsBadInput();
+    void aFailedWriteFailsCleanly_data();
     void aFailedWriteFailsCleanly();
     void noDisplayFailsCleanly();
     void helpAndVersion();
@@ -139,6 +140,15 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("output in a missing directory") << QStringList {"-o", "DIR/missing/star.png"} << "missing";
     QTest::newRow("output is a directory") << QStringList {"-o", "DIR"} << "directory";
     QTest::newRow("output under a regular file") << QStringList {"-o", "DIR/file.txt/star.png"} << "file.txt";
+    QTest::newRow("format unknown") << QStringList {"--format", "jpeg"} << "'jpeg'";
+    QTest::newRow("format empty") << QStringList {"--format="} << "--format";
+    QTest::newRow("format without a value") << QStringList {"-o", "DIR/star.svg", "--format"} << "--format";
+    QTest::newRow("extension unknown") << QStringList {"-o", "DIR/star.jpg"} << "star.jpg";
+    QTest::newRow("extension unknown: the message names the way out")
+        << QStringList {"-o", "DIR/star.eps"} << "--format";
+    QTest::newRow("format unknown, to standard output")
+        << QStringList {"--format", "gif", "-o", "-"} << "'gif'";
+    QTest::newRow("bad input with a vector format") << QStringList {"-d", "9", "-o", "DIR/star.svg"} << "'9'";
 }
 
 void tst_Render::rejectsBadInput()
@@ -166,16 +176,36 @@ void tst_Render::rejectsBadInput()
     QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
+void tst_Render::aFailedWriteFailsCleanly_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("toStandardOutput");
+
+    QTest::newRow("png") << QStringList {"-o", "/dev/full"} << false;
+    QTest::newRow("svg") << QStringList {"--format", "svg", "-o", "/dev/full"} << false;
+    QTest::newRow("pdf") << QStringList {"--format", "pdf", "-o", "/dev/full"} << false;
+    QTest::newRow("standard output") << QStringList {"--format", "svg", "-o", "-"} << true;
+}
+
 // The device takes the file open but refuses every byte.
 void tst_Render::aFailedWriteFailsCleanly()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, toStandardOutput);
     if (!QFile::exists("/dev/full"))
         QSKIP("this system has no /dev/full");
-    const Run result = run({"-d", "3", "-o", "/dev/full"});
-    QCOMPARE(result.status, 1);
-    const QList<QByteArray> lines = result.err.trimmed().split('\n');
-    QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write"),
-        result.err.constData());
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (toStandardOutput)
+        process.setStandardOutputFile("/dev/full");
+    process.start(QStringLiteral(HEXAGRAM_RENDER), QStringList {"-d", "3"} + arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    const QList<QByteArray> lines = err.trimmed().split('\n');
+    QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write"), err.constData());
 }
 
 void tst_Render::noDisplayFailsCleanly()
@@ -197,7 +227,8 @@ void tst_Render::helpAndVersion()
     const Run help = run({"--help"});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith("Usage: hexagram-render [options]"));
-    for (const char* option : {"--depth", "--fill", "--shade", "--color", "--size", "--output", "--version"})
+    for (const char* option :
+        {"--depth", "--fill", "--shade", "--color", "--size", "--output", "--format", "--version"})
         QVERIFY2(help.out.contains(option), option);
 
     const Run version = run({"--version"});

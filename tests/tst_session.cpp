@@ -40,25 +40,12 @@ constexpr int measuredActions = 200; // in each of the three runs the memory che
 constexpr long heapRiseBound = 1L << 20;
 constexpr long residentRiseBound = 8L << 20;
 
-struct Parameters
+QString describe(const FigureParameters& p)
 {
-    int depth = 1;
-    bool fill = false;
-    bool shading = false;
-    QColor colour = Qt::white;
-
-    bool operator==(const Parameters& other) const
-    {
-        return depth == other.depth && fill == other.fill && shading == other.shading
-            && colour == other.colour;
-    }
-    QString toString() const
-    {
-        return QStringLiteral("depth %1, %2, shading %3, colour %4")
-            .arg(depth)
-            .arg(fill ? "filled" : "outlined", shading ? "on" : "off", colour.name());
-    }
-};
+    return QStringLiteral("depth %1, %2, shading %3, colour %4")
+        .arg(p.depth)
+        .arg(p.fill ? "filled" : "outlined", p.shaded ? "on" : "off", p.base.name());
+}
 
 enum class Kind {
     ClickFill,
@@ -178,10 +165,10 @@ private:
     Action nextAction();
     Action anyAction();
     void perform(const Action& action);
-    Parameters expectedAfter(const Action& action, const Parameters& before) const;
-    int changesFor(const Action& action, const Parameters& before, const Parameters& after) const;
-    Parameters panelShows() const;
-    Parameters viewHas() const;
+    FigureParameters expectedAfter(const Action& action, const FigureParameters& before) const;
+    int changesFor(const Action& action, const FigureParameters& before, const FigureParameters& after) const;
+    FigureParameters panelShows() const;
+    FigureParameters viewHas() const;
     QString pictureMismatch() const;
 
     quint32 seed = defaultSeed;
@@ -340,8 +327,8 @@ QString tst_Session::act(const Action& action)
     if (recent.size() > 8)
         recent.removeFirst();
 
-    const Parameters before = panelShows();
-    const Parameters expected = expectedAfter(action, before);
+    const FigureParameters before = panelShows();
+    const FigureParameters expected = expectedAfter(action, before);
     changes = 0;
     framesBefore = counter->frames;
     drawnLate = false;
@@ -349,8 +336,8 @@ QString tst_Session::act(const Action& action)
     // A frame put off to the event loop would show up here.
     QCoreApplication::processEvents();
 
-    const Parameters shown = panelShows();
-    const Parameters drawn = viewHas();
+    const FigureParameters shown = panelShows();
+    const FigureParameters drawn = viewHas();
     const int wantChanges = changesFor(action, before, expected);
     const int frames = counter->frames - framesBefore;
     const bool dialog = action.kind == Kind::AcceptColour || action.kind == Kind::CancelColour;
@@ -360,9 +347,9 @@ QString tst_Session::act(const Action& action)
     else if (dialog && dialogOpenedAt != QColor(Qt::white))
         problem = "the colour dialog opened at " + dialogOpenedAt.name() + ", not at white";
     else if (!(shown == expected))
-        problem = "the panel shows " + shown.toString() + ", expected " + expected.toString();
+        problem = "the panel shows " + describe(shown) + ", expected " + describe(expected);
     else if (!(drawn == shown))
-        problem = "the view has " + drawn.toString() + " while the panel shows " + shown.toString();
+        problem = "the view has " + describe(drawn) + " while the panel shows " + describe(shown);
     else if (changes != wantChanges)
         problem = QStringLiteral("the panel sent %1 changes, expected %2").arg(changes).arg(wantChanges);
     else if (frames != changes || drawnLate)
@@ -498,9 +485,9 @@ void tst_Session::perform(const Action& action)
     }
 }
 
-Parameters tst_Session::expectedAfter(const Action& action, const Parameters& before) const
+FigureParameters tst_Session::expectedAfter(const Action& action, const FigureParameters& before) const
 {
-    Parameters after = before;
+    FigureParameters after = before;
     switch (action.kind) {
     case Kind::ClickFill:
     case Kind::SpaceFill:
@@ -508,7 +495,7 @@ Parameters tst_Session::expectedAfter(const Action& action, const Parameters& be
         break;
     case Kind::ClickShading:
     case Kind::SpaceShading:
-        after.shading = !before.shading;
+        after.shaded = !before.shaded;
         break;
     case Kind::SliderKey: {
         // The slider's steps: 1 a line, 10 a page.
@@ -542,7 +529,7 @@ Parameters tst_Session::expectedAfter(const Action& action, const Parameters& be
         after.depth = action.target;
         break;
     case Kind::AcceptColour:
-        after.colour = action.colour;
+        after.base = action.colour;
         break;
     case Kind::CancelColour:
         break;
@@ -553,7 +540,8 @@ Parameters tst_Session::expectedAfter(const Action& action, const Parameters& be
 // The panel sends a change for every value a drag passes, for a key that
 // moves the slider, for every click of a box and for every colour chosen;
 // a cancelled dialog sends nothing.
-int tst_Session::changesFor(const Action& action, const Parameters& before, const Parameters& after) const
+int tst_Session::changesFor(
+    const Action& action, const FigureParameters& before, const FigureParameters& after) const
 {
     switch (action.kind) {
     case Kind::SliderKey:
@@ -567,18 +555,18 @@ int tst_Session::changesFor(const Action& action, const Parameters& before, cons
     }
 }
 
-Parameters tst_Session::panelShows() const
+FigureParameters tst_Session::panelShows() const
 {
-    Parameters shown;
+    FigureParameters shown;
     shown.depth = panel->slider1->value();
     shown.fill = panel->cbFill->isChecked();
-    shown.shading = panel->cbChangeColor->isChecked();
+    shown.shaded = panel->cbChangeColor->isChecked();
     // The button has no colour of its own until one is chosen.
-    shown.colour = buttonColoured ? panel->pbColor->palette().color(QPalette::Button) : chosen;
+    shown.base = buttonColoured ? panel->pbColor->palette().color(QPalette::Button) : chosen;
     return shown;
 }
 
-Parameters tst_Session::viewHas() const
+FigureParameters tst_Session::viewHas() const
 {
     return {view->depth(), view->filled(), view->depthShaded(), view->color()};
 }
@@ -587,9 +575,9 @@ Parameters tst_Session::viewHas() const
 // geometry for what the panel shows.
 QString tst_Session::pictureMismatch() const
 {
-    const Parameters p = panelShows();
-    const QString faults = figure->faults(onScreen(view), {p.depth, p.fill, p.shading, p.colour});
-    return faults.isEmpty() ? QString() : "the picture for " + p.toString() + ": " + faults;
+    const FigureParameters p = panelShows();
+    const QString faults = figure->faults(onScreen(view), p);
+    return faults.isEmpty() ? QString() : "the picture for " + describe(p) + ": " + faults;
 }
 
 QTEST_MAIN(tst_Session)

@@ -20,6 +20,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -90,12 +91,12 @@ bool endsWithin(QProcess& program, int milliseconds)
 
 bool hasWaylandPlatform()
 {
-    for (const QString& dir : QCoreApplication::libraryPaths())
-        if (!QDir(dir + QStringLiteral("/platforms"))
-                 .entryList({QStringLiteral("libqwayland-*.so")})
-                 .isEmpty())
-            return true;
-    return false;
+    const QStringList dirs = QCoreApplication::libraryPaths();
+    return std::any_of(dirs.begin(), dirs.end(), [](const QString& dir) {
+        return !QDir(dir + QStringLiteral("/platforms"))
+                    .entryList({QStringLiteral("libqwayland-*.so")})
+                    .isEmpty();
+    });
 }
 
 bool runsOnMesa()
@@ -139,8 +140,8 @@ QProcessEnvironment tst_Startup::environment(const QStringList& settings) const
 {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment env;
-    for (const char* name :
-        {"PATH", "HOME", "XDG_RUNTIME_DIR", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    for (const char* name : {"PATH", "HOME", "XDG_RUNTIME_DIR", "XAUTHORITY", "LD_PRELOAD", "ASAN_OPTIONS",
+             "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
         if (own.contains(QLatin1String(name)))
             env.insert(QLatin1String(name), own.value(QLatin1String(name)));
     }

@@ -393,7 +393,7 @@ void tst_View::movingTheViewToAnotherWindowKeepsThePicture()
 
     QWidget second;
     second.setFixedSize(800, 800);
-    QWidget* container = other.findChild<QWidget*>();
+    auto* container = other.findChild<QWidget*>();
     container->setParent(&second);
     container->show();
     const int paintsBefore = moving->paints;

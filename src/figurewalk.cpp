@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// figurewalk.cpp: the view's recursion, with a transform in place of GL's
+// matrix stack.
+#include "figurewalk.h"
+
+#include <QTransform>
+
+namespace {
+
+// The view's constants, in double precision. Height of the unit triangle,
+// sqrt(3)/2.
+constexpr double TH = 0.8660254037844386;
+// From the centre of a hexagram of side 1 to the centroid of each point.
+constexpr double childOffset = 4 * TH / 9;
+constexpr double childScale = 1.0 / 3.0;
+
+// The six children: up, upper right, upper left, down, lower right, lower left.
+constexpr std::array<double, 6> childAngles = {0, 60, -60, 180, 120, -120};
+
+// The unit triangle: side 1, apex up, centroid at the origin.
+const std::array<QPointF, 3> unitTriangle = {
+    QPointF(0, 2 * TH / 3),
+    QPointF(-0.5, -TH / 3),
+    QPointF(0.5, -TH / 3),
+};
+
+// The view turns clockwise (glRotated about -z); QTransform::rotate turns
+// counter-clockwise in these y-up coordinates.
+void turnClockwise(QTransform& frame, double degrees)
+{
+    frame.rotate(-degrees);
+}
+
+int triangleCount(int depth)
+{
+    int count = 1, stars = 1;
+    for (int level = 1; level < depth; ++level, stars *= 6)
+        count += stars;
+    return count;
+}
+
+} // namespace
+
+// QTransform's rotate, translate and scale act on the local coordinates
+// first, as glRotated, glTranslated and glScaled do on the modelview matrix.
+FigureWalk::FigureWalk(int depth)
+    : maxDepth(depth)
+{
+    drawOrder.reserve(triangleCount(depth));
+    const QTransform identity;
+    addTriangle(identity, 0);
+    addStar(identity, 1);
+}
+
+void FigureWalk::addTriangle(const QTransform& frame, int level)
+{
+    FigureTriangle triangle;
+    triangle.level = level;
+    for (size_t i = 0; i < unitTriangle.size(); ++i)
+        triangle.corners.at(i) = frame.map(unitTriangle.at(i));
+    drawOrder.push_back(triangle);
+}
+
+void FigureWalk::addStar(const QTransform& frame, int iteration)
+{
+    if (iteration >= maxDepth)
+        return;
+
+    QTransform turned = frame;
+    turnClockwise(turned, 60);
+    addTriangle(turned, iteration);
+
+    for (double angle : childAngles) {
+        QTransform child = frame;
+        turnClockwise(child, angle);
+        child.translate(0, childOffset);
+        child.scale(childScale, childScale);
+        addStar(child, iteration + 1);
+    }
+}

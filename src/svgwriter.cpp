@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// svgwriter.cpp: a direct SVG writer: its numbers are exact to a thousandth of
+// a pixel and as short as that allows, so a figure of 9,332 triangles stays
+// well under a megabyte.
+#include "svgwriter.h"
+
+#include "vectorfigure.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Rounded to a thousandth, without trailing zeros: 400, 169.06, -0.5.
+void appendNumber(QByteArray& out, double value)
+{
+    const long long thousandths = std::llround(value * 1000);
+    if (thousandths < 0)
+        out += '-';
+    const long long magnitude = std::llabs(thousandths);
+    out += QByteArray::number(magnitude / 1000);
+    long long fraction = magnitude % 1000;
+    if (fraction == 0)
+        return;
+    int digits = 3;
+    for (; fraction % 10 == 0; fraction /= 10)
+        --digits;
+    out += '.';
+    out += QByteArray::number(fraction).rightJustified(digits, '0');
+}
+
+// One subpath per triangle: a move to the first corner, the other two as
+// implicit line-tos, and a close.
+QByteArray pathData(const VectorLayer& layer)
+{
+    QByteArray d;
+    d.reserve(static_cast<qsizetype>(layer.triangles.size()) * 48);
+    for (const auto& corners : layer.triangles) {
+        d += 'M';
+        for (size_t i = 0; i < corners.size(); ++i) {
+            if (i > 0)
+                d += ' ';
+            appendNumber(d, corners.at(i).x());
+            d += ' ';
+            appendNumber(d, corners.at(i).y());
+        }
+        d += 'Z';
+    }
+    return d;
+}
+
+// Round joins keep a corner's outline within half a line of the corner, as
+// the view's separate lines are; a 60-degree mitre would reach a whole line
+// width beyond it.
+QByteArray paint(const VectorFigure& figure, const QColor& colour)
+{
+    const QByteArray name = colour.name(QColor::HexRgb).toLatin1();
+    if (figure.filled())
+        return R"(fill=")" + name + '"';
+    return R"(fill="none" stroke=")" + name + R"(" stroke-width=")"
+        + QByteArray::number(VectorFigure::lineWidth) + R"(" stroke-linejoin="round")";
+}
+
+// A black square of the picture's size under the paths.
+QByteArray header(const VectorFigure& figure)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="%1" height="%1" viewBox="0 0 %1 %1">
+<title>Hexagram fractal, depth %2</title>
+<rect width="%1" height="%1" fill="#000000"/>
+)")
+        .arg(figure.size())
+        .arg(figure.depth())
+        .toUtf8();
+}
+
+} // namespace
+
+QByteArray svgDocument(const VectorFigure& figure)
+{
+    QByteArray svg = header(figure);
+    for (const VectorLayer& layer : figure.layers())
+        if (!layer.triangles.empty())
+            svg += "<path " + paint(figure, layer.colour) + R"( d=")" + pathData(layer) + "\"/>\n";
+    svg += "</svg>\n";
+    return svg;
+}

@@ -1,0 +1,408 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// hexagram-render's SVG and PDF pictures opened by the programs people view
+// them with (rsvg-convert, pdftoppm) and compared with the figure model; what
+// the files hold; and the CPU walk they are drawn from, against the model.
+#include "figurewalk.h"
+#include "smoothcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <memory>
+
+Q_DECLARE_METATYPE(FigureParameters)
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runProgram(const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    Run run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The program a person would open each format with, turned into a picture:
+// rsvg-convert at the SVG's own size, pdftoppm at 72 dots per inch, one pixel
+// for each point of the page.
+QString viewer(const QString& format)
+{
+    return format == QLatin1String("svg") ? QStringLiteral("rsvg-convert") : QStringLiteral("pdftoppm");
+}
+
+QImage rasterise(const QString& file, const QString& format, QString* error)
+{
+    const QString png = file + QStringLiteral(".png");
+    const QString program = QStandardPaths::findExecutable(viewer(format));
+    const Run run = format == QLatin1String("svg")
+        ? runProgram(program, {"-o", png, file})
+        : runProgram(program, {"-r", "72", "-png", "-singlefile", file, file});
+    if (run.status != 0)
+        *error = viewer(format) + QStringLiteral(" failed: ") + QString::fromLocal8Bit(run.err);
+    return QImage(png, "png");
+}
+
+} // namespace
+
+class tst_Vector : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void walkIsTheModelsFigure_data();
+    void walkIsTheModelsFigure();
+    void drawsTheFigure_data();
+    void drawsTheFigure();
+    void formatFromNameOrOption_data();
+    void formatFromNameOrOption();
+    void svgIsPlainVectorXml_data();
+    void svgIsPlainVectorXml();
+    void pdfIsOnePageOfShapes_data();
+    void pdfIsOnePageOfShapes();
+    void standardOutput_data();
+    void standardOutput();
+    void needsNoDisplay_data();
+    void needsNoDisplay();
+
+private:
+    QString path(const QString& name) const { return dir->filePath(name); }
+    Run render(const QStringList& arguments) const
+    {
+        return runProgram(QStringLiteral(HEXAGRAM_RENDER), arguments);
+    }
+    void skipWithout(const QString& program);
+
+    SmoothCheck check;
+    std::unique_ptr<QTemporaryDir> dir;
+    QTemporaryDir runtimeDir;
+};
+
+void tst_Vector::initTestCase()
+{
+    QVERIFY(QFile::exists(QStringLiteral(HEXAGRAM_RENDER)));
+    // As in a desktop session, for the tool and everything it runs; without
+    // it Qt warns on every start.
+    QVERIFY(runtimeDir.isValid());
+    QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+}
+
+void tst_Vector::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+void tst_Vector::skipWithout(const QString& program)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        QSKIP(qPrintable(program + " is not installed (scripts/install-deps.sh --test installs it)"));
+}
+
+// The same triangles in the same order, each of the same level, to within
+// the rounding of double arithmetic.
+void tst_Vector::walkIsTheModelsFigure_data()
+{
+    QTest::addColumn<int>("depth");
+    for (int depth = 1; depth <= 7; ++depth)
+        QTest::addRow("depth %d", depth) << depth;
+}
+
+void tst_Vector::walkIsTheModelsFigure()
+{
+    QFETCH(int, depth);
+    const FigureWalk walk(depth);
+    const FigureModel model(depth);
+    QCOMPARE(walk.triangles().size(), model.triangles().size());
+    for (size_t i = 0; i < model.triangles().size(); ++i) {
+        const FigureTriangle& walked = walk.triangles()[i];
+        const ModelTriangle& expected = model.triangles()[i];
+        QCOMPARE(walked.level, expected.level);
+        for (size_t k = 0; k < expected.corners.size(); ++k) {
+            const QPointF miss = walked.corners.at(k) - expected.corners.at(k);
+            QVERIFY2(std::hypot(miss.x(), miss.y()) < 1e-12,
+                qPrintable(QStringLiteral("triangle %1, corner %2 is off by (%3, %4)")
+                               .arg(i)
+                               .arg(k)
+                               .arg(miss.x())
+                               .arg(miss.y())));
+        }
+    }
+}
+
+void tst_Vector::drawsTheFigure_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<FigureParameters>("parameters");
+    QTest::addColumn<int>("size");
+
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        FigureParameters parameters;
+        int size;
+    };
+    const QColor red(0xc0, 0x20, 0x20), blue(0x26, 0x4b, 0x87), orange(0xff, 0x80, 0x00);
+    const QColor teal(0, 128, 128), yellow(255, 255, 0);
+    const std::vector<Case> cases = {
+        {"defaults: depth 1, a white outline", {}, {1, false, false, Qt::white}, 800},
+        {"depth 1 filled, shading leaves the one level whole", {"-f", "-s", "-c", "teal", "--size", "96"},
+            {1, true, true, teal}, 96},
+        {"depth 4 outlined and shaded", {"-d", "4", "-s", "-c", "#c02020", "--size", "600"},
+            {4, false, true, red}, 600},
+        {"depth 4 filled", {"-d", "4", "-f", "-c", "teal", "--size", "500"}, {4, true, false, teal}, 500},
+        {"depth 4 filled and shaded", {"-d", "4", "-f", "-s", "-c", "yellow", "--size", "640"},
+            {4, true, true, yellow}, 640},
+        {"depth 7 outlined", {"-d", "7"}, {7, false, false, Qt::white}, 800},
+        {"depth 7 filled and shaded", {"-d", "7", "-f", "-s", "-c", "#264b87", "--size", "1000"},
+            {7, true, true, blue}, 1000},
+        // The deepest triangles are smaller than a pixel here.
+        {"depth 7 outlined and shaded at an odd size", {"-d", "7", "-s", "-c", "#ff8000", "--size", "333"},
+            {7, false, true, orange}, 333},
+        {"depth 7 filled, large", {"-d", "7", "-f", "-c", "white", "--size", "2048"},
+            {7, true, false, Qt::white}, 2048},
+    };
+    for (const QString format : {"svg", "pdf"})
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", qPrintable(format), c.name)
+                << format << c.arguments << c.parameters << c.size;
+}
+
+void tst_Vector::drawsTheFigure()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, arguments);
+    QFETCH(FigureParameters, parameters);
+    QFETCH(int, size);
+    skipWithout(viewer(format));
+
+    const QString file = path("star." + format);
+    const Run run = render(arguments + QStringList {"-o", file});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QVERIFY(run.out.isEmpty());
+
+    QString error;
+    const QImage picture = rasterise(file, format, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(picture.size(), QSize(size, size));
+    const QString faults = check.faults(picture, parameters);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
+// Told apart by their first bytes, as a file manager does.
+void tst_Vector::formatFromNameOrOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+
+    const QByteArray png("\x89PNG"), svg("<?xml"), pdf("%PDF-");
+    QTest::newRow(".svg") << QStringList {} << "star.svg" << svg;
+    QTest::newRow(".pdf") << QStringList {} << "star.pdf" << pdf;
+    QTest::newRow(".png") << QStringList {} << "star.png" << png;
+    QTest::newRow("the extension in capitals") << QStringList {} << "STAR.SVG" << svg;
+    QTest::newRow("the extension in mixed case") << QStringList {} << "star.Pdf" << pdf;
+    QTest::newRow("no extension gives a PNG") << QStringList {} << "star" << png;
+    QTest::newRow("--format for a name without an extension")
+        << QStringList {"--format", "svg"} << "star" << svg;
+    QTest::newRow("--format over the extension") << QStringList {"--format", "pdf"} << "star.png" << pdf;
+    QTest::newRow("--format in capitals") << QStringList {"--format=PNG"} << "star.svg" << png;
+}
+
+void tst_Vector::formatFromNameOrOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+
+    const Run run = render(arguments + QStringList {"-o", path(name)});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(start.size()), start);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList {name});
+}
+
+void tst_Vector::svgIsPlainVectorXml_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("depth 1") << QStringList {} << 800;
+    QTest::newRow("depth 7 filled and shaded") << QStringList {"-d", "7", "-f", "-s", "-c", "teal"} << 800;
+    // The longest numbers: the file's size has to stay lean here too.
+    QTest::newRow("depth 7 outlined at the largest size")
+        << QStringList {"-d", "7", "--size", "8192"} << 8192;
+}
+
+void tst_Vector::svgIsPlainVectorXml()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, size);
+
+    const QString file = path("star.svg");
+    const Run run = render(arguments + QStringList {"-o", file});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QFile svg(file);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY2(svg.size() < 2'000'000, qPrintable(QString::number(svg.size())));
+
+    const QByteArray content = svg.readAll();
+    QVERIFY(!content.contains("data:"));
+    QXmlStreamReader xml(content);
+    QVERIFY(xml.readNextStartElement());
+    QCOMPARE(xml.name(), QLatin1String("svg"));
+    QCOMPARE(xml.namespaceUri(), QLatin1String("http://www.w3.org/2000/svg"));
+    const QString side = QString::number(size);
+    QCOMPARE(xml.attributes().value("width"), side);
+    QCOMPARE(xml.attributes().value("height"), side);
+    QCOMPARE(xml.attributes().value("viewBox"), QStringLiteral("0 0 %1 %1").arg(side));
+    int paths = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        QVERIFY2(xml.name() != QLatin1String("image") && xml.name() != QLatin1String("foreignObject"),
+            qPrintable(xml.name().toString()));
+        paths += xml.name() == QLatin1String("path") ? 1 : 0;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(paths >= 1);
+}
+
+void tst_Vector::pdfIsOnePageOfShapes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("depth 1") << QStringList {} << 800;
+    QTest::newRow("depth 7 filled and shaded") << QStringList {"-d", "7", "-f", "-s", "-c", "teal"} << 800;
+    QTest::newRow("depth 7 outlined at the largest size")
+        << QStringList {"-d", "7", "--size", "8192"} << 8192;
+}
+
+void tst_Vector::pdfIsOnePageOfShapes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, size);
+    skipWithout("pdfinfo");
+    skipWithout("pdfimages");
+
+    const QString file = path("star.pdf");
+    const Run run = render(arguments + QStringList {"-o", file});
+    QVERIFY2(run.status == 0, run.err.constData());
+
+    const Run info = runProgram(QStandardPaths::findExecutable("pdfinfo"), {file});
+    QVERIFY2(info.status == 0, info.err.constData());
+    QVERIFY2(QRegularExpression("^Pages: +1$", QRegularExpression::MultilineOption)
+                 .match(QString::fromUtf8(info.out))
+                 .hasMatch(),
+        info.out.constData());
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^Page size: +%1 x %1 pts$").arg(size), QRegularExpression::MultilineOption)
+                 .match(QString::fromUtf8(info.out))
+                 .hasMatch(),
+        info.out.constData());
+
+    // The list is its two heading lines and one line per image.
+    const Run images = runProgram(QStandardPaths::findExecutable("pdfimages"), {"-list", file});
+    QVERIFY2(images.status == 0, images.err.constData());
+    const QList<QByteArray> lines = images.out.trimmed().split('\n');
+    QVERIFY2(lines.size() == 2 && lines.front().startsWith("page"), images.out.constData());
+}
+
+void tst_Vector::standardOutput_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("png") << "png";
+    QTest::newRow("svg") << "svg";
+    QTest::newRow("pdf") << "pdf";
+}
+
+// What goes to standard output is the picture the same options write to a
+// file.
+void tst_Vector::standardOutput()
+{
+    QFETCH(QString, format);
+    if (format != QLatin1String("png"))
+        skipWithout(viewer(format));
+
+    const QStringList options = {"-d", "3", "-f", "-s", "-c", "#c02020", "--size", "300"};
+    const Run piped = render(options + QStringList {"--format", format, "-o", "-"});
+    QVERIFY2(piped.status == 0, piped.err.constData());
+    QVERIFY2(piped.err.isEmpty(), piped.err.constData());
+    QFile saved(path("piped." + format));
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    QCOMPARE(saved.write(piped.out), piped.out.size());
+    saved.close();
+
+    const QString file = path("star." + format);
+    const Run written = render(options + QStringList {"-o", file});
+    QVERIFY2(written.status == 0, written.err.constData());
+
+    QString error;
+    const auto picture = [&](const QString& name) {
+        return format == QLatin1String("png") ? QImage(name, "png") : rasterise(name, format, &error);
+    };
+    const QImage fromPipe = picture(saved.fileName()), fromFile = picture(file);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(fromPipe.size(), QSize(300, 300));
+    QVERIFY(fromPipe == fromFile);
+}
+
+void tst_Vector::needsNoDisplay_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("svg") << "svg";
+    QTest::newRow("pdf") << "pdf";
+}
+
+void tst_Vector::needsNoDisplay()
+{
+    QFETCH(QString, format);
+    skipWithout(viewer(format));
+
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        bare.remove(name);
+    const QString file = path("star." + format);
+    const Run run = runProgram(QStringLiteral(HEXAGRAM_RENDER), {"-d", "5", "-o", file}, bare);
+    QVERIFY2(run.status == 0, run.err.constData());
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+
+    QString error;
+    const QImage picture = rasterise(file, format, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString faults = check.faults(picture, {5, false, false, Qt::white});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
+QTEST_GUILESS_MAIN(tst_Vector)
+#include "tst_vector.moc"
