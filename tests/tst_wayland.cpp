@@ -226,7 +226,7 @@ private slots:
 private:
     QString expand(QString text) const;
     void start(QProcess& program, const QStringList& settings) const;
-    QImage settledCapture(QProcess& program);
+    QImage settledCapture(QProcess& program, qsizetype logStart);
     QString keepCapture(const QImage& capture, const QString& name) const;
     static int subSurfaceFrames(const QString& log);
 
@@ -276,13 +276,17 @@ void tst_Wayland::start(QProcess& program, const QStringList& settings) const
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 }
 
-// The screen once a window has stood on it unchanged for a second: the
-// program draws only on change, so what it shows then it shows for good.
-QImage tst_Wayland::settledCapture(QProcess& program)
+// The screen once a window has stood on it unchanged for a second, after
+// the view's first frame reached the compositor (or, should none come, 10 s
+// after the window appeared, for the picture to show the fault): the program
+// draws only on change, so what it shows then it shows for good. `logStart`
+// is where the compositor's log stood when the program started.
+QImage tst_Wayland::settledCapture(QProcess& program, qsizetype logStart)
 {
     QImage last;
     int same = 0;
     QString error;
+    QDeadlineTimer viewWait(QDeadlineTimer::Forever);
     for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(250)) {
         if (program.state() != QProcess::Running)
             return {};
@@ -291,9 +295,11 @@ QImage tst_Wayland::settledCapture(QProcess& program)
             same = 0;
             continue;
         }
+        if (viewWait.isForever())
+            viewWait.setRemainingTime(10000);
         same = now == last ? same + 1 : 0;
         last = now;
-        if (same == 4)
+        if (same >= 4 && (viewWait.hasExpired() || subSurfaceFrames(compositor->log().mid(logStart)) > 0))
             return now;
     }
     return {};
@@ -336,13 +342,11 @@ void tst_Wayland::firstFrameIsRight()
     const qsizetype logStart = compositor->log().size();
     QProcess program;
     start(program, settings);
-    const QImage capture = settledCapture(program);
+    const QImage capture = settledCapture(program, logStart);
     stop(program);
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(!capture.isNull(),
         qPrintable(QStringLiteral("no window settled on the screen within 30 s; stderr was:\n") + errors));
-    // One frame of the figure, as on X11: the view draws when it is exposed.
-    QCOMPARE(subSurfaceFrames(compositor->log().mid(logStart)), 1);
 
     const QRect window = windowArea(capture);
     const QString kept = keepCapture(capture, QString::fromUtf8(QTest::currentDataTag()));
@@ -357,6 +361,8 @@ void tst_Wayland::firstFrameIsRight()
     const QString faults = figure->faults(view, {1, false, false, Qt::white});
     QVERIFY2(faults.isEmpty(), qPrintable(faults + QStringLiteral(", see ") + kept));
     QFile::remove(kept);
+    // One frame of the figure, as on X11: the view draws when it is exposed.
+    QCOMPARE(subSurfaceFrames(compositor->log().mid(logStart)), 1);
 }
 
 // The view is the program's only sub-surface: each buffer attached to a
@@ -382,9 +388,10 @@ void tst_Wayland::windowHasTheDesktopEntrysAppId()
     const QString id = desktopEntryId();
     QVERIFY2(!id.isEmpty(), "no single desktop entry in " HEXAGRAM_DATA_DIR);
 
+    const qsizetype logStart = compositor->log().size();
     QProcess program;
     start(program, {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=$SOCKET"});
-    const bool settled = !settledCapture(program).isNull();
+    const bool settled = !settledCapture(program, logStart).isNull();
     stop(program);
     QVERIFY2(settled, qPrintable(QString::fromLocal8Bit(program.readAllStandardError())));
 
