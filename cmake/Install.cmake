@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+
 # Installation and the Debian package: the programs, the desktop entry, the
 # icon and the AppStream metadata, where a Linux desktop looks for them under
 # the prefix. Included at the end of the top-level CMakeLists.txt, so every

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian packages hexagram needs to build, run and test, and
 # nothing that is already there. Safe to run again and again.
 #

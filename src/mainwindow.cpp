@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // mainwindow.cpp: builds the program's one window, and runs the program.
 #include "mainwindow.h"
 

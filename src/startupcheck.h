@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // startupcheck.h: tells at start-up, in one line, why a program cannot open
 // its window or draw.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // wgl.cpp: the OpenGL view that draws the hexagram fractal.
 #include "wgl.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // wgl.h: the OpenGL view that draws the hexagram fractal.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // wgui.h: the control panel: turns the form's controls into change signals.
 #pragma once
 

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package from the build directory and checks what apt
 # would see: the project's version, dependencies found by dpkg-shlibdeps
 # (Qt and the GL library), Qt's Wayland platform recommended, and every file
