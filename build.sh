@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+
 # One entry point for people and CI: installs what is missing, configures,
 # builds, then runs the program, the tests or the benchmark.
 #

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+
 # Installation and the Debian package: the programs, the desktop entry, the
 # icon and the AppStream metadata, where a Linux desktop looks for them under
 # the prefix. Included at the end of the top-level CMakeLists.txt, so every
@@ -96,4 +99,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps (from dpkg-dev) names the Qt and GL runtime packages the
 # programs link, with the versions they need.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform, so that hexagram runs natively on a Wayland desktop;
+# without it Qt falls back to X11 through Xwayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 include(CPack)

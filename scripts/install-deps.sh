@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian packages hexagram needs to build, run and test, and
 # nothing that is already there. Safe to run again and again.
 #
@@ -16,11 +19,13 @@ for arg in "$@"; do
     # and lintian, the manual page test mandoc, groff and man, the start-up test
     # xcb's headers to find and close the program's window, the focus test
     # xdotool to click and type as a person would, the vector test rsvg-convert
-    # and poppler's tools to open the SVG and PDF; reuse checks the licence of
-    # every file.
+    # and poppler's tools to open the SVG and PDF, the launcher test xprop and
+    # xwininfo to read the window's class, the Wayland test a headless weston
+    # and Qt's Wayland platform; reuse checks the licence of every file.
     --test)
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
+        packages="$packages x11-utils weston qt6-wayland"
         ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+
 # Checks the project's own sources: clang-format leaves every C++ file as it
 # is, clang-tidy (.clang-tidy) finds nothing, the committed icon is what
 # scripts/make-icon.py draws, and reuse finds the copyright and licence of

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+
 """Draws hexagram's application icon: the figure at depth 3, filled, as SVG.
 
 The triangles come from the same construction the view draws: the upright

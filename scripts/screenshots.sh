@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+
 # Makes the README's screenshots again: runs the real program under a virtual
 # X server, works its controls with real mouse clicks and key presses, and
 # captures its window once the view has redrawn. Then draws a PDF with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // gui.cpp: the control panel's form.
 #include "gui.h"
 
@@ -38,6 +41,8 @@ FMain::FMain(QWidget* parent, const char* name, Qt::WindowFlags fl)
     slider1->setTickPosition(QSlider::TicksBelow);
     slider1->setTickInterval(1);
     layout3->addWidget(slider1);
+    // Screen readers name the slider by its label.
+    textLabel1->setBuddy(slider1);
 
     // The layout takes ownership of layout3 here.
     FMainLayout->addLayout(layout3);
@@ -71,6 +76,9 @@ void FMain::languageChange()
     pbColor->setText(QString());
     pbColor->setShortcut(QKeySequence());
     textLabel1->setText(tr("Глубина рекурсии:"));
+    // The button shows the colour, not a text; a screen reader says this.
+    pbColor->setAccessibleName(tr("Цвет фигуры"));
+    pbColor->setAccessibleDescription(tr("Открывает выбор основного цвета"));
 }
 
 // A translator installed while the program runs relabels the form at once.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // gui.h: the control panel's form: five controls laid out in a column.
 #pragma once
 

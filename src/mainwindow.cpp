@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // mainwindow.cpp: builds the program's one window, and runs the program.
 #include "mainwindow.h"
 
 #include "startupcheck.h"
+#include "viewdescription.h"
 #include "wgl.h"
 #include "wgui.h"
 
@@ -14,6 +18,18 @@
 namespace {
 
 const char* const viewProperty = "hexagramView";
+
+// Names the widget that shows the view for screen readers and keeps its
+// description saying what the view draws. Connected after the view's own
+// slots, so the description is made once the view has taken the change.
+void describeView(QWidget* viewWidget, const wGL* view, const WGUI* panel)
+{
+    auto* description = new ViewDescription(viewWidget, view);
+    QObject::connect(panel, &WGUI::changeDepth, description, &ViewDescription::refresh);
+    QObject::connect(panel, &WGUI::changeFill, description, &ViewDescription::refresh);
+    QObject::connect(panel, &WGUI::changeColoredDepth, description, &ViewDescription::refresh);
+    QObject::connect(panel, &WGUI::changeColor, description, &ViewDescription::refresh);
+}
 
 } // namespace
 
@@ -42,6 +58,7 @@ QWidget* createMainWindow()
     QObject::connect(wgui, &WGUI::changeFill, wgl, &wGL::setFill);
     QObject::connect(wgui, &WGUI::changeColoredDepth, wgl, &wGL::setColoredDepth);
     QObject::connect(wgui, &WGUI::changeColor, wgl, &wGL::setBaseColor);
+    describeView(view, wgl, wgui);
 
     return wmain;
 }
@@ -54,8 +71,18 @@ wGL* findView(const QWidget& window)
 
 int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)
 {
+    // A desktop shell ties the window to its launcher and icon by the desktop
+    // entry's id: on Wayland the window's app id is this name. On X11 the
+    // entry's StartupWMClass names the window class, which Qt takes from the
+    // application name: set here, it does not follow the name the program
+    // was started by.
+    QCoreApplication::setApplicationName(QStringLiteral("hexagram"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.hexagram.Hexagram"));
+
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check("hexagram");
+    if (!check.canLookForWayland(argc, argv))
+        return 1;
     QApplication app(argc, argv);
 
     // The window lives for the whole run; closing it, the last window, ends

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // mainwindow.h: builds the program's one window, and runs the program.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // render.cpp: hexagram-render, draws the figure off screen and writes it as a
 // PNG, an SVG or a PDF.
 #include "figureparameters.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // startupcheck.h: tells at start-up, in one line, why a program cannot open
 // its window or draw.
 #pragma once
@@ -24,6 +27,11 @@ public:
     explicit StartupCheck(const char* program);
     ~StartupCheck();
 
+    // Before the application object: where Qt is asked for Wayland alone
+    // (-platform in `argv`, or QT_QPA_PLATFORM) and the compositor cannot be
+    // looked for, as XDG_RUNTIME_DIR is not set, says so and returns false.
+    // The Wayland library would print a line of its own on the way.
+    bool canLookForWayland(int argc, char** argv) const;
     // Start-up went well: Qt's messages go to its output again, those held
     // first. Without it they are dropped.
     void release();
@@ -44,6 +52,7 @@ private:
     bool refuse(const QString& problem) const;
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text);
     QString whyNoWindowSystem(const QString& fatalText) const;
+    static QString whyNoWayland();
 
     QString program;
     QtMessageHandler previousHandler = nullptr;

@@ -1,6 +1,10 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // wgl.cpp: the OpenGL view that draws the hexagram fractal.
 #include "wgl.h"
 
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -20,6 +24,19 @@ constexpr double childScale = 1.0 / 3.0;
 
 // The six children: up, upper right, upper left, down, lower right, lower left.
 constexpr std::array<double, 6> childAngles = {0, 60, -60, 180, 120, -120};
+
+// The top-level window that holds `window`, or the window itself.
+template <typename Window> Window* topOf(Window* window)
+{
+    while (window->parent())
+        window = window->parent();
+    return window;
+}
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 float channel(int component)
 {
@@ -114,20 +131,33 @@ void wGL::updateGL()
 {
     exposeQueued = false;
     QOpenGLContext* gl = isOnScreen() ? context() : nullptr;
-    if (!gl || !gl->makeCurrent(this))
+    if (!gl || !gl->makeCurrent(this)) {
+        // The frame on the surface, if any, no longer shows the figure.
+        frameRatio = 0;
         return;
+    }
     const qreal ratio = devicePixelRatio();
     drawFrame(qRound(width() * ratio), qRound(height() * ratio));
     gl->swapBuffers(this);
+    frameRatio = ratio;
     emit frameSwapped();
 }
 
 // A window system may expose the window several times in a row (on showing,
 // restoring, a dialog closing over it). They are drawn once, when the event
 // loop next turns, unless a change has drawn the figure before that.
+//
+// A Wayland compositor keeps the last frame the view gave it. Qt's client
+// marks the view hidden when the compositor takes longer than 100 ms to ask
+// for the next frame, and exposes it again when it does: nothing was lost,
+// and drawing again would only start the wait over. There a frame already
+// on the surface is not drawn again, unless the pixel ratio has changed.
 void wGL::exposeEvent(QExposeEvent*)
 {
-    if (!isExposed() || exposeQueued)
+    if (!isExposed())
+        return;
+    exposedSinceShown = true;
+    if (exposeQueued || (onWayland() && frameRatio == devicePixelRatio()))
         return;
     exposeQueued = true;
     QMetaObject::invokeMethod(
@@ -139,15 +169,44 @@ void wGL::exposeEvent(QExposeEvent*)
         Qt::QueuedConnection);
 }
 
+// Qt's Wayland client (6.4) exposes a child window, which it shows as a
+// sub-surface, only if the window that holds it is on screen when the child
+// is shown. Shown together with the main window, as here, the view is never
+// exposed and would draw nothing at all. So on Wayland the view watches the
+// top-level window, and once that is on screen shows itself again: Qt then
+// exposes it at once, and the expose draws the first frame. X11 exposes the
+// child itself.
+void wGL::showEvent(QShowEvent* event)
+{
+    // A window shown anew has a new surface, with no frame on it.
+    frameRatio = 0;
+    exposedSinceShown = false;
+    auto* top = topOf<QWindow>(this);
+    if (top != this && onWayland())
+        top->installEventFilter(this);
+    QWindow::showEvent(event);
+}
+
+bool wGL::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* top = topOf<const QWindow>(this);
+    if (watched == top && event->type() == QEvent::Hide)
+        shownAgain = false;
+    if (watched == top && event->type() == QEvent::Expose && top->isExposed() && isVisible()
+        && !exposedSinceShown && !shownAgain) {
+        shownAgain = true;
+        setVisible(false);
+        setVisible(true);
+    }
+    return QWindow::eventFilter(watched, event);
+}
+
 // A child window counts as exposed as soon as the window system has mapped
 // it, even while the window that holds it is not yet on screen; a frame
 // drawn then is lost.
 bool wGL::isOnScreen() const
 {
-    const QWindow* top = this;
-    while (top->parent())
-        top = top->parent();
-    return isExposed() && top->isExposed();
+    return isExposed() && topOf<const QWindow>(this)->isExposed();
 }
 
 void wGL::drawFrame(int width, int height)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // wgl.h: the OpenGL view that draws the hexagram fractal.
 #pragma once
 
@@ -51,6 +54,8 @@ protected:
     virtual void initializeGL();
     virtual void paintGL();
     void exposeEvent(QExposeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void paintStarOfDavid(unsigned int iteration);
 
@@ -69,4 +74,11 @@ private:
     std::unique_ptr<QOpenGLContext> glContext;
     bool initialized = false;
     bool exposeQueued = false;
+    // Shown again since the top-level window was last shown.
+    bool shownAgain = false;
+    // Exposed since the window was last shown.
+    bool exposedSinceShown = false;
+    // The pixel ratio of the frame on the surface, where that frame shows
+    // the figure as it stands; 0 for none.
+    qreal frameRatio = 0;
 };

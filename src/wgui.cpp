@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // wgui.cpp: the control panel.
 #include "wgui.h"
 
@@ -7,7 +10,29 @@
 
 WGUI::WGUI(QWidget* parent, const char* name)
     : FMain(parent, name)
-{ }
+{
+    followToggles(cbFill, &WGUI::fillSent, &WGUI::changeFill);
+    followToggles(cbChangeColor, &WGUI::coloredDepthSent, &WGUI::changeColoredDepth);
+}
+
+// Assistive technology's Toggle action checks a box without clicking it, and
+// the figure must follow the box all the same. A click sends its change at
+// once, from clicked; a toggle is looked at once the event loop turns, and
+// sent only if no click has sent it by then, so a click still draws once.
+void WGUI::followToggles(QAbstractButton* box, bool WGUI::*sent, void (WGUI::*change)(bool))
+{
+    connect(box, &QAbstractButton::toggled, this, [this, box, sent, change] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, box, sent, change] {
+                if (box->isChecked() == this->*sent)
+                    return;
+                this->*sent = box->isChecked();
+                emit(this->*change)(this->*sent);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void WGUI::slider1_valueChanged(int val)
 {
@@ -16,12 +41,14 @@ void WGUI::slider1_valueChanged(int val)
 
 void WGUI::cbFill_clicked()
 {
-    emit changeFill(cbFill->isChecked());
+    fillSent = cbFill->isChecked();
+    emit changeFill(fillSent);
 }
 
 void WGUI::cbChangeColor_clicked()
 {
-    emit changeColoredDepth(cbChangeColor->isChecked());
+    coloredDepthSent = cbChangeColor->isChecked();
+    emit changeColoredDepth(coloredDepthSent);
 }
 
 void WGUI::pbColor_clicked()

@@ -1,9 +1,14 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // wgui.h: the control panel: turns the form's controls into change signals.
 #pragma once
 
 #include "gui.h"
 
 #include <QColor>
+
+class QAbstractButton;
 
 class WGUI : public FMain
 {
@@ -23,4 +28,11 @@ signals:
     void changeFill(bool fill);
     void changeColor(QColor color);
     void changeColoredDepth(bool colored);
+
+private:
+    void followToggles(QAbstractButton* box, bool WGUI::*sent, void (WGUI::*change)(bool));
+
+    // The state each box last sent.
+    bool fillSent = false;
+    bool coloredDepthSent = false;
 };

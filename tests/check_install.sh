@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 the hexagram authors
+# SPDX-License-Identifier: MIT
+
 # Installs the build into a scratch DESTDIR, as a package build does, and
 # checks that a desktop finds the program there: one desktop entry whose Exec
 # and Icon resolve inside the tree, AppStream metadata named after the entry,

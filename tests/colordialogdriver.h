@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // colordialogdriver.h: answers the next modal colour dialog from the event
 // loop it runs in, the way a person would.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // drivercolour.cpp: measures how the GL driver stores colour values.
 #include "drivercolour.h"
 

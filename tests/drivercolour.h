@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // drivercolour.h: the byte the GL driver stores for each colour value the
 // figure can be drawn with.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // figurecheck.cpp: compares frames with the picture the figure model gives.
 #include "figurecheck.h"
 

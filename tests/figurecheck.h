@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // figurecheck.h: compares a frame the view drew with the picture the figure
 // model says it should be.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // figuremodel.cpp: the hexagram figure worked out from its geometry alone.
 #include "figuremodel.h"
 

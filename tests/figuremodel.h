@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // figuremodel.h: the hexagram figure worked out from its geometry alone, so
 // that tests can say what the view ought to draw without asking the view.
 #pragma once

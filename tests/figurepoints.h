@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // figurepoints.h: points of the figure that its geometry fixes, and how to
 // read the picture there.
 #pragma once

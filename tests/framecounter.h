@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // framecounter.h: counts the frames a view puts on screen.
 #pragma once
 

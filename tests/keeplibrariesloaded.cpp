@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // keeplibrariesloaded.cpp: preloaded into the tests of the sanitizer build,
 // and so into every program they start.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // quietwindow.h: negative checks that wait a short, bounded while.
 #pragma once
 

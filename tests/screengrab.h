@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // screengrab.h: reads a window's pixels back from the window system.
 #pragma once
 

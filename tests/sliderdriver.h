@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // sliderdriver.h: moves a slider's handle with the mouse, the way a person
 // drags it.
 #pragma once

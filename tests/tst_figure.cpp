@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // The whole frame the view draws, pixel for pixel, against the picture the
 // figure model gives, for every depth, both drawing modes, with and without
 // shading, in a few colours.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // Tests of the control panel's form on its own: layout, texts, slider
 // settings and the default handlers' warnings.
 #include "gui.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // The view on a screen with two device pixels to the point: it fills all of
 // its 1600 x 1600 pixels with the figure, as exact as at one to one.
 #include "figurecheck.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // Tests of the program's window: its fixed geometry and its view.
 #include "mainwindow.h"
 #include "quietwindow.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // Tests of the control panel: real input on its controls turns into its
 // four change signals.
 #include "colordialogdriver.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // End-to-end tests: the whole window on screen, driven through its real
 // controls with real input, checked on the pixels a person would see.
 #include "colordialogdriver.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // hexagram-render run as a person would: good options give the picture the
 // figure model expects, bad ones one line on stderr, status 2 and no file.
 #include "figurecheck.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // A long random session on the real window: a seeded sequence of the
 // actions a person makes on the panel, with the view checked against what
 // the panel shows after every one. HEXAGRAM_SEED picks another sequence, or

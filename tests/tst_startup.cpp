@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // Tests of how the program starts: where it cannot open its window or draw,
 // it says so in one line and exits 1; elsewhere it opens, draws, and ends
 // with status 0 when its window is closed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
 // Tests of the fractal view: what it draws, and that every change is on
 // screen when the slot returns.
 #include "figurepoints.h"
