@@ -40,12 +40,13 @@ with_display() {
     fi
 }
 
-# The test suite: on its own virtual X server unless asked otherwise.
+# The test suite: on its own virtual X server unless asked otherwise. Extra
+# arguments go to ctest.
 run_tests() {
     if [ "${HEXAGRAM_TEST_DISPLAY:-}" = 1 ]; then
-        with_display ctest --test-dir "$build_dir" --output-on-failure
+        with_display ctest --test-dir "$build_dir" --output-on-failure "$@"
     else
-        on_virtual_display ctest --test-dir "$build_dir" --output-on-failure
+        on_virtual_display ctest --test-dir "$build_dir" --output-on-failure "$@"
     fi
 }
 
@@ -71,7 +72,11 @@ test-sanitize)
     build_dir="${BUILD_DIR:-build-sanitize}"
     scripts/install-deps.sh --test
     configure_and_build -DBUILD_TESTING=ON -DHEXAGRAM_SANITIZE=ON
-    run_tests
+    # LeakSanitizer's own tracer now and then crashes at exit, as it stops
+    # the threads of the GL driver ("Tracer caught signal 11"), whatever the
+    # program did: a test that fails runs once more, and a real fault fails
+    # both times.
+    run_tests --repeat until-pass:2
     ;;
 bench)
     scripts/install-deps.sh --bench
