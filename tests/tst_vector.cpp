@@ -65,6 +65,20 @@ QImage rasterise(const QString& file, const QString& format, QString* error)
     return QImage(png, "png");
 }
 
+// The cases whose files are read for what they hold: the least figure, the
+// most shapes, and the longest numbers, where the file's size has to stay
+// lean too.
+void addFileContentRows()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("depth 1") << QStringList {} << 800;
+    QTest::newRow("depth 7 filled and shaded") << QStringList {"-d", "7", "-f", "-s", "-c", "teal"} << 800;
+    QTest::newRow("depth 7 outlined at the largest size")
+        << QStringList {"-d", "7", "--size", "8192"} << 8192;
+}
+
 } // namespace
 
 class tst_Vector : public QObject
@@ -253,14 +267,7 @@ void tst_Vector::formatFromNameOrOption()
 
 void tst_Vector::svgIsPlainVectorXml_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("size");
-
-    QTest::newRow("depth 1") << QStringList {} << 800;
-    QTest::newRow("depth 7 filled and shaded") << QStringList {"-d", "7", "-f", "-s", "-c", "teal"} << 800;
-    // The longest numbers: the file's size has to stay lean here too.
-    QTest::newRow("depth 7 outlined at the largest size")
-        << QStringList {"-d", "7", "--size", "8192"} << 8192;
+    addFileContentRows();
 }
 
 void tst_Vector::svgIsPlainVectorXml()
@@ -299,13 +306,7 @@ void tst_Vector::svgIsPlainVectorXml()
 
 void tst_Vector::pdfIsOnePageOfShapes_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("size");
-
-    QTest::newRow("depth 1") << QStringList {} << 800;
-    QTest::newRow("depth 7 filled and shaded") << QStringList {"-d", "7", "-f", "-s", "-c", "teal"} << 800;
-    QTest::newRow("depth 7 outlined at the largest size")
-        << QStringList {"-d", "7", "--size", "8192"} << 8192;
+    addFileContentRows();
 }
 
 void tst_Vector::pdfIsOnePageOfShapes()
