@@ -16,31 +16,14 @@
 set -eu
 build_dir=$1
 version=$2
+# shellcheck source-path=SCRIPTDIR source=checklib.sh
+. "$(dirname "$0")/checklib.sh"
 
-fail() {
-    echo "check_install: $*" >&2
-    exit 1
-}
-
-missing=""
-for tool in desktop-file-validate appstreamcli dpkg-parsechangelog; do
-    command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
-done
-if [ -n "$missing" ]; then
-    [ "${CI:-}" = true ] && fail "not installed:$missing (scripts/install-deps.sh --test installs them)"
-    echo "check_install: skipped, not installed:$missing (scripts/install-deps.sh --test installs them)"
-    exit 77
-fi
+need_tools desktop-file-validate appstreamcli dpkg-parsechangelog
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-DESTDIR="$root" cmake --install "$build_dir" --prefix /usr >/dev/null
-usr="$root/usr"
-
-set -- "$usr"/share/applications/*.desktop
-[ $# -eq 1 ] && [ -f "$1" ] || fail "expected one desktop entry in share/applications, found: $*"
-desktop=$1
-id=$(basename "$desktop" .desktop)
+install_tree "$build_dir" "$root"
 # Hints too, such as more than one main category, which puts the program in
 # two menus.
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "$id.desktop does not validate: $out"

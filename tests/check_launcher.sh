@@ -13,23 +13,10 @@
 # X display, except under CI.
 set -eu
 build_dir=$1
+# shellcheck source-path=SCRIPTDIR source=checklib.sh
+. "$(dirname "$0")/checklib.sh"
 
-fail() {
-    echo "check_launcher: $*" >&2
-    exit 1
-}
-
-skip() {
-    [ "${CI:-}" = true ] && fail "$*"
-    echo "check_launcher: skipped, $*"
-    exit 77
-}
-
-missing=""
-for tool in xprop xwininfo; do
-    command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
-done
-[ -z "$missing" ] || skip "not installed:$missing (scripts/install-deps.sh --test installs them)"
+need_tools xprop xwininfo
 [ -n "${DISPLAY:-}" ] || skip "no X display (DISPLAY is not set; run it under xvfb-run)"
 
 root=$(mktemp -d)
@@ -42,13 +29,7 @@ cleanup() {
     rm -rf "$root"
 }
 trap cleanup EXIT
-DESTDIR="$root" cmake --install "$build_dir" --prefix /usr >/dev/null
-usr="$root/usr"
-
-set -- "$usr"/share/applications/*.desktop
-[ $# -eq 1 ] && [ -f "$1" ] || fail "expected one desktop entry in share/applications, found: $*"
-desktop=$1
-id=$(basename "$desktop" .desktop)
+install_tree "$build_dir" "$root"
 expected=$(sed -n 's/^StartupWMClass=//p' "$desktop" | head -n 1)
 [ -n "$expected" ] || expected=$id
 

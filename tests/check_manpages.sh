@@ -14,21 +14,10 @@ set -eu
 man_dir=$1
 render=$2
 version=$3
+# shellcheck source-path=SCRIPTDIR source=checklib.sh
+. "$(dirname "$0")/checklib.sh"
 
-fail() {
-    echo "check_manpages: $*" >&2
-    exit 1
-}
-
-missing=""
-for tool in mandoc groff man; do
-    command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
-done
-if [ -n "$missing" ]; then
-    [ "${CI:-}" = true ] && fail "not installed:$missing (scripts/install-deps.sh --test installs them)"
-    echo "check_manpages: skipped, not installed:$missing (scripts/install-deps.sh --test installs them)"
-    exit 77
-fi
+need_tools mandoc groff man
 
 # The pages show the panel's Russian labels: render them as man does in a
 # UTF-8 locale (groff -k reads UTF-8, -Tutf8 has the glyphs).

@@ -15,21 +15,10 @@
 set -eu
 build_dir=$1
 version=$2
+# shellcheck source-path=SCRIPTDIR source=checklib.sh
+. "$(dirname "$0")/checklib.sh"
 
-fail() {
-    echo "check_package: $*" >&2
-    exit 1
-}
-
-missing=""
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
-    command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
-done
-if [ -n "$missing" ]; then
-    [ "${CI:-}" = true ] && fail "not installed:$missing (scripts/install-deps.sh --test installs them)"
-    echo "check_package: skipped, not installed:$missing (scripts/install-deps.sh --test installs them)"
-    exit 77
-fi
+need_tools cpack dpkg-deb dpkg-shlibdeps
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -61,11 +50,7 @@ echo "$files" | grep -v -e '^\./$' -e '^\./usr/' && fail "files outside /usr in 
 echo "$files" | grep -qx './usr/bin/hexagram' || fail "no /usr/bin/hexagram in the package"
 echo "check_package: $(basename "$deb"): Depends: $depends"
 
-if ! command -v lintian >/dev/null 2>&1; then
-    [ "${CI:-}" = true ] && fail "lintian not installed (scripts/install-deps.sh --test installs it)"
-    echo "check_package: lintian skipped, not installed (scripts/install-deps.sh --test installs it)"
-    exit 77
-fi
+command -v lintian >/dev/null 2>&1 || skip "lintian: not installed (scripts/install-deps.sh --test installs it)"
 # Informational tags are shown but pass. Lintian's note that it runs as root
 # is no finding.
 status=0

@@ -43,6 +43,9 @@ protected:
 inline void answerNextColorDialog(
     QColor pick, QColor* openedAt = nullptr, DialogPlace place = DialogPlace::BesideTheWindow)
 {
+    // Only Qt's own dialog can be answered from here, whatever desktop the
+    // test runs on; Qt reads this as it makes the dialog.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     if (place == DialogPlace::BesideTheWindow)
         qApp->installEventFilter(new colordialogdriver::Placer(qApp));
     auto* poll = new QTimer(qApp);

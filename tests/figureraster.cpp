@@ -31,6 +31,21 @@ std::pair<int, int> FigureRaster::pixelSpan(double low, double high, int size)
     return {std::max(0, int(std::ceil(low - 0.5))), std::min(size - 1, int(std::floor(high - 0.5)))};
 }
 
+std::vector<QPointF> FigureRaster::edgePoints(const PixelTriangle& triangle)
+{
+    std::vector<QPointF> points;
+    for (int e = 0; e < 3; ++e) {
+        const QPointF a = triangle.corners.at(e), b = triangle.corners.at((e + 1) % 3);
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        if (length < 1)
+            continue;
+        const int steps = int(std::ceil(length));
+        for (int k = 0; k <= steps; ++k)
+            points.push_back(a + (b - a) * (double(k) / steps));
+    }
+    return points;
+}
+
 FigureRaster::FigureRaster(const FigureModel& model, int size, double nearReach)
     : size(size)
     , nearReach(nearReach)

@@ -33,6 +33,11 @@ struct FigureRaster
     // First and last pixel index whose centre lies in [low, high], within 0..size-1.
     static std::pair<int, int> pixelSpan(double low, double high, int size);
 
+    // Points at most a pixel apart along each edge of the triangle, both ends
+    // included, where a drawn edge must show. An edge shorter than a pixel
+    // may rasterise to nothing and has none.
+    static std::vector<QPointF> edgePoints(const PixelTriangle& triangle);
+
     // How far from edges distances are worked out; anything farther reads as
     // this far.
     static constexpr double distanceCap = 2.0;

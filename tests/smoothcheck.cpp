@@ -110,8 +110,8 @@ void checkLight(
         }
 }
 
-// Steps of at most a pixel along each edge, each with a lit pixel near it. An
-// edge shorter than a pixel is not looked for, nor is one drawn in black.
+// Each point along the edges has a lit pixel near it; an edge drawn in black
+// is not looked for.
 void checkEdges(
     const FigureRaster& r, const QImage& image, const std::vector<QRgb>& levels, FaultList& faults)
 {
@@ -122,21 +122,12 @@ void checkEdges(
     for (const PixelTriangle& t : r.triangles) {
         if (brightest(levels.at(t.level)) <= SmoothCheck::tolerance)
             continue;
-        for (int e = 0; e < 3; ++e) {
-            const QPointF a = t.corners.at(e), b = t.corners.at((e + 1) % 3);
-            const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-            if (length < 1)
-                continue;
-            const int steps = int(std::ceil(length));
-            for (int k = 0; k <= steps; ++k) {
-                const QPointF p = a + (b - a) * (double(k) / steps);
-                if (brightestNear(image, p) < lit)
-                    faults.add(QStringLiteral("nothing lit near (%1, %2) on an edge of level %3")
-                                   .arg(p.x(), 0, 'f', 1)
-                                   .arg(p.y(), 0, 'f', 1)
-                                   .arg(t.level));
-            }
-        }
+        for (const QPointF p : FigureRaster::edgePoints(t))
+            if (brightestNear(image, p) < lit)
+                faults.add(QStringLiteral("nothing lit near (%1, %2) on an edge of level %3")
+                               .arg(p.x(), 0, 'f', 1)
+                               .arg(p.y(), 0, 'f', 1)
+                               .arg(t.level));
     }
 }
 

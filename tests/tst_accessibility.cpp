@@ -18,8 +18,22 @@
 
 namespace {
 
-const QString startDescription = QStringLiteral(
-    "Глубина рекурсии 1: контуры треугольников, один цвет для всех уровней, основной цвет #ffffff");
+// What the view says of the first picture at another depth, and of the
+// first picture with one other thing changed.
+QString atDepth(int depth)
+{
+    return QStringLiteral(
+        "Глубина рекурсии %1: контуры треугольников, один цвет для всех уровней, основной цвет #ffffff")
+        .arg(depth);
+}
+const QString startDescription = atDepth(1);
+const QString filledDescription = QStringLiteral(
+    "Глубина рекурсии 1: закрашенные треугольники, один цвет для всех уровней, основной цвет #ffffff");
+const QString shadedDescription = QStringLiteral(
+    "Глубина рекурсии 1: контуры треугольников, цвет зависит от глубины, основной цвет #ffffff");
+const QColor red(0xc0, 0x20, 0x20);
+const QString redDescription = QStringLiteral(
+    "Глубина рекурсии 1: контуры треугольников, один цвет для всех уровней, основной цвет #c02020");
 
 // The interface of `object` as a screen reader reaches it: down the tree
 // from the window, child by child.
@@ -41,10 +55,6 @@ QAccessibleInterface* findInTree(QAccessibleInterface* node, const QObject* obje
 class tst_Accessibility : public QObject
 {
     Q_OBJECT
-
-public:
-    // The colour dialog must be Qt's own, whatever desktop the test runs on.
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
 
 private slots:
     void init();
@@ -140,21 +150,12 @@ void tst_Accessibility::keysWorkTheControlsAndTheViewIsRedescribed_data()
     QTest::addColumn<QColor>("pick"); // in the colour dialog the key opens
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("Space on the fill box")
-        << 0 << int(Qt::Key_Space) << QColor()
-        << "Глубина рекурсии 1: закрашенные треугольники, один цвет для всех уровней, основной цвет #ffffff";
-    QTest::newRow("Space on the shading box")
-        << 1 << int(Qt::Key_Space) << QColor()
-        << "Глубина рекурсии 1: контуры треугольников, цвет зависит от глубины, основной цвет #ffffff";
+    QTest::newRow("Space on the fill box") << 0 << int(Qt::Key_Space) << QColor() << filledDescription;
+    QTest::newRow("Space on the shading box") << 1 << int(Qt::Key_Space) << QColor() << shadedDescription;
     QTest::newRow("Space on the colour button, a colour chosen")
-        << 2 << int(Qt::Key_Space) << QColor(0xc0, 0x20, 0x20)
-        << "Глубина рекурсии 1: контуры треугольников, один цвет для всех уровней, основной цвет #c02020";
-    QTest::newRow("Up on the slider")
-        << 3 << int(Qt::Key_Up) << QColor()
-        << "Глубина рекурсии 2: контуры треугольников, один цвет для всех уровней, основной цвет #ffffff";
-    QTest::newRow("End on the slider")
-        << 3 << int(Qt::Key_End) << QColor()
-        << "Глубина рекурсии 7: контуры треугольников, один цвет для всех уровней, основной цвет #ffffff";
+        << 2 << int(Qt::Key_Space) << red << redDescription;
+    QTest::newRow("Up on the slider") << 3 << int(Qt::Key_Up) << QColor() << atDepth(2);
+    QTest::newRow("End on the slider") << 3 << int(Qt::Key_End) << QColor() << atDepth(7);
 }
 
 // The description is made after the view took the change.
@@ -183,17 +184,12 @@ void tst_Accessibility::assistiveActionsWorkTheControls_data()
     QTest::addColumn<QString>("description");
 
     QTest::newRow("Toggle on the fill box")
-        << "cbFill" << QAccessibleActionInterface::toggleAction()
-        << "Глубина рекурсии 1: закрашенные треугольники, один цвет для всех уровней, основной цвет #ffffff";
+        << "cbFill" << QAccessibleActionInterface::toggleAction() << filledDescription;
     QTest::newRow("Toggle on the shading box")
-        << "cbChangeColor" << QAccessibleActionInterface::toggleAction()
-        << "Глубина рекурсии 1: контуры треугольников, цвет зависит от глубины, основной цвет #ffffff";
+        << "cbChangeColor" << QAccessibleActionInterface::toggleAction() << shadedDescription;
     QTest::newRow("Press on the colour button, a colour chosen")
-        << "pbColor" << QAccessibleActionInterface::pressAction()
-        << "Глубина рекурсии 1: контуры треугольников, один цвет для всех уровней, основной цвет #c02020";
-    QTest::newRow("the slider's value set")
-        << "slider1" << QString()
-        << "Глубина рекурсии 4: контуры треугольников, один цвет для всех уровней, основной цвет #ffffff";
+        << "pbColor" << QAccessibleActionInterface::pressAction() << redDescription;
+    QTest::newRow("the slider's value set") << "slider1" << QString() << atDepth(4);
 }
 
 // What a screen reader or voice control does through the accessible
@@ -213,7 +209,7 @@ void tst_Accessibility::assistiveActionsWorkTheControls()
         QVERIFY(control->actionInterface());
         QVERIFY(control->actionInterface()->actionNames().contains(action));
         if (object == QLatin1String("pbColor"))
-            answerNextColorDialog(QColor(0xc0, 0x20, 0x20));
+            answerNextColorDialog(red);
         control->actionInterface()->doAction(action);
     }
 

@@ -7,6 +7,7 @@
 #include "figurecheck.h"
 #include "mainwindow.h"
 #include "screengrab.h"
+#include "showfigure.h"
 #include "wgl.h"
 
 #include <QImage>
@@ -105,10 +106,7 @@ void tst_Figure::wholeFrame()
 {
     QFETCH(FigureParameters, parameters);
 
-    view->setMaxDepth(static_cast<unsigned char>(parameters.depth));
-    view->setFill(parameters.fill);
-    view->setColoredDepth(parameters.shaded);
-    view->setBaseColor(parameters.base);
+    showFigure(view, parameters);
     const QImage frame = onScreen(view);
     QCOMPARE(frame.size(), QSize(800, 800));
     const QString faults = check->faults(frame, parameters);

@@ -4,6 +4,7 @@
 // The view on a screen with two device pixels to the point: it fills all of
 // its 1600 x 1600 pixels with the figure, as exact as at one to one.
 #include "figurecheck.h"
+#include "showfigure.h"
 #include "wgl.h"
 
 #include <QTest>
@@ -83,10 +84,7 @@ void tst_HiDpi::wholeFrameAtTwiceTheSize_data()
 void tst_HiDpi::wholeFrameAtTwiceTheSize()
 {
     QFETCH(FigureParameters, parameters);
-    view->setMaxDepth(static_cast<unsigned char>(parameters.depth));
-    view->setFill(parameters.fill);
-    view->setColoredDepth(parameters.shaded);
-    view->setBaseColor(parameters.base);
+    showFigure(view, parameters);
     QCOMPARE(view->lastFrame.size(), QSize(1600, 1600));
     const QString faults = check->faults(view->lastFrame, parameters);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));

@@ -55,10 +55,6 @@ class tst_Panel : public QObject
 {
     Q_OBJECT
 
-public:
-    // The colour dialog must be Qt's own, whatever desktop the test runs on.
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
-
 private slots:
     void init();
     void cleanup();

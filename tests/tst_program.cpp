@@ -60,9 +60,6 @@ class tst_Program : public QObject
 {
     Q_OBJECT
 
-public:
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
-
 private slots:
     void init();
     void cleanup();

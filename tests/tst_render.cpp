@@ -4,41 +4,17 @@
 // hexagram-render run as a person would: good options give the picture the
 // figure model expects, bad ones one line on stderr, status 2 and no file.
 #include "figurecheck.h"
+#include "rendertool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 Q_DECLARE_METATYPE(FigureParameters)
-
-namespace {
-
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runTool(const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(HEXAGRAM_RENDER), arguments);
-    process.waitForFinished(60000);
-    Run run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-} // namespace
 
 class tst_Render : public QObject
 {
@@ -58,30 +34,20 @@ private slots:
     void helpAndVersion();
 
 private:
-    QString path(const QString& name) const { return dir->filePath(name); }
-    Run run(const QStringList& arguments) const { return runTool(arguments, environment); }
-
     std::unique_ptr<FigureCheck> check;
-    std::unique_ptr<QTemporaryDir> dir;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QTemporaryDir runtimeDir;
+    RenderTool tool;
 };
 
 void tst_Render::initTestCase()
 {
-    QVERIFY(QFile::exists(QStringLiteral(HEXAGRAM_RENDER)));
+    QVERIFY2(tool.setupError().isEmpty(), qPrintable(tool.setupError()));
     check = std::make_unique<FigureCheck>(DriverColour::Target::FramebufferObject);
     QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
-    // As in a desktop session; without it Qt warns on every start.
-    QVERIFY(runtimeDir.isValid());
-    QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
 }
 
 void tst_Render::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
+    QVERIFY(tool.startCase());
 }
 
 void tst_Render::writesTheExpectedPicture_data()
@@ -110,8 +76,8 @@ void tst_Render::writesTheExpectedPicture()
     QFETCH(FigureParameters, parameters);
     QFETCH(int, size);
 
-    const QString file = path("star.png");
-    const Run result = run(arguments + QStringList {"-o", file});
+    const QString file = tool.path("star.png");
+    const Run result = tool.run(arguments + QStringList {"-o", file});
     QVERIFY2(result.status == 0, result.err.constData());
     QVERIFY(result.out.isEmpty());
 
@@ -159,24 +125,24 @@ void tst_Render::rejectsBadInput()
     QFETCH(QStringList, arguments);
     QFETCH(QString, named);
 
-    QFile existing(path("file.txt"));
+    QFile existing(tool.path("file.txt"));
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
-    const QStringList before = QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before = QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     for (QString& argument : arguments)
-        argument.replace("DIR", dir->path());
+        argument.replace("DIR", tool.scratchDir());
     if (arguments.removeAll("NO-OUTPUT") == 0 && !arguments.contains("-o"))
-        arguments << "-o" << path("star.png");
+        arguments << "-o" << tool.path("star.png");
 
-    const Run result = run(arguments);
+    const Run result = tool.run(arguments);
     QCOMPARE(result.status, 2);
     QVERIFY(result.out.isEmpty());
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
     QVERIFY2(lines.size() == 1, result.err.constData());
     QVERIFY2(lines.front().startsWith("hexagram-render: "), result.err.constData());
     QVERIFY2(lines.front().contains(named.toUtf8()), result.err.constData());
-    QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 void tst_Render::aFailedWriteFailsCleanly_data()
@@ -199,10 +165,10 @@ void tst_Render::aFailedWriteFailsCleanly()
         QSKIP("this system has no /dev/full");
 
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(tool.environment());
     if (toStandardOutput)
         process.setStandardOutputFile("/dev/full");
-    process.start(QStringLiteral(HEXAGRAM_RENDER), QStringList {"-d", "3"} + arguments);
+    process.start(RenderTool::program(), QStringList {"-d", "3"} + arguments);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
@@ -213,28 +179,25 @@ void tst_Render::aFailedWriteFailsCleanly()
 
 void tst_Render::noDisplayFailsCleanly()
 {
-    QProcessEnvironment bare = environment;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        bare.remove(name);
-    const QString file = path("star.png");
-    const Run result = runTool({"-o", file}, bare);
+    const QString file = tool.path("star.png");
+    const Run result = tool.runWithoutDisplay({"-o", file});
     QCOMPARE(result.status, 1);
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
     QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: "), result.err.constData());
     QVERIFY(!QFile::exists(file));
-    QVERIFY(QDir(dir->path()).isEmpty());
+    QVERIFY(QDir(tool.scratchDir()).isEmpty());
 }
 
 void tst_Render::helpAndVersion()
 {
-    const Run help = run({"--help"});
+    const Run help = tool.run({"--help"});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith("Usage: hexagram-render [options]"));
     for (const char* option :
         {"--depth", "--fill", "--shade", "--color", "--size", "--output", "--format", "--version"})
         QVERIFY2(help.out.contains(option), option);
 
-    const Run version = run({"--version"});
+    const Run version = tool.run({"--version"});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out.trimmed(), QByteArray("hexagram-render " HEXAGRAM_VERSION));
 }

@@ -150,10 +150,6 @@ class tst_Session : public QObject
 {
     Q_OBJECT
 
-public:
-    // The colour dialog must be Qt's own, whatever desktop the test runs on.
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
-
 private slots:
     void initTestCase();
     void cleanupTestCase();

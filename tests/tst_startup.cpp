@@ -7,6 +7,8 @@
 //
 // Each case starts the real program as a child, in an environment made for
 // that case on top of this test's own X display.
+#include "childprocess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -84,12 +86,6 @@ QString unusedDisplay()
             && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             return QStringLiteral(":%1").arg(n);
     }
-}
-
-// waitForFinished() says false for a program that has already ended.
-bool endsWithin(QProcess& program, int milliseconds)
-{
-    return program.state() == QProcess::NotRunning || program.waitForFinished(milliseconds);
 }
 
 bool hasWaylandPlatform()
@@ -224,19 +220,7 @@ void tst_Startup::failsWithOneLine()
 
     QProcess program;
     start(program, settings, arguments);
-    if (!endsWithin(program, 30000)) {
-        program.kill();
-        program.waitForFinished();
-        QFAIL("the program neither started nor gave up within 30 s");
-    }
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == 1, qPrintable(QStringLiteral("exit code %1").arg(program.exitCode())));
-
-    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr was:\n") + errors));
-    QVERIFY2(lines[0].startsWith(QLatin1String("hexagram: ") + expand(problem)), qPrintable(lines[0]));
-    QVERIFY2(lines[0].contains(advice), qPrintable(lines[0]));
+    verifyFailsWithOneLine(program, QLatin1String("hexagram: ") + expand(problem), advice);
 }
 
 void tst_Startup::opensDrawsAndCloses_data()
@@ -359,8 +343,7 @@ void tst_Startup::opensDrawsAndCloses()
     if (drawn)
         askToClose(window.id);
     if (!endsWithin(program, 30000)) {
-        program.kill();
-        program.waitForFinished();
+        stop(program);
         QFAIL("the program did not end within 30 s of being asked to close");
     }
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());

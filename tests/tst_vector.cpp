@@ -5,6 +5,7 @@
 // them with (rsvg-convert, pdftoppm) and compared with the figure model; what
 // the files hold; and the CPU walk they are drawn from, against the model.
 #include "figurewalk.h"
+#include "rendertool.h"
 #include "smoothcheck.h"
 
 #include <QDir>
@@ -13,37 +14,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
 #include <cmath>
-#include <memory>
 
 Q_DECLARE_METATYPE(FigureParameters)
 
 namespace {
-
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runProgram(const QString& program, const QStringList& arguments,
-    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    Run run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 // The program a person would open each format with, turned into a picture:
 // rsvg-convert at the SVG's own size, pdftoppm at 72 dots per inch, one pixel
@@ -63,6 +41,20 @@ QImage rasterise(const QString& file, const QString& format, QString* error)
     if (run.status != 0)
         *error = viewer(format) + QStringLiteral(" failed: ") + QString::fromLocal8Bit(run.err);
     return QImage(png, "png");
+}
+
+// The cases whose files are read for what they hold: the least figure, the
+// most shapes, and the longest numbers, where the file's size has to stay
+// lean too.
+void addFileContentRows()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("depth 1") << QStringList {} << 800;
+    QTest::newRow("depth 7 filled and shaded") << QStringList {"-d", "7", "-f", "-s", "-c", "teal"} << 800;
+    QTest::newRow("depth 7 outlined at the largest size")
+        << QStringList {"-d", "7", "--size", "8192"} << 8192;
 }
 
 } // namespace
@@ -91,32 +83,20 @@ private slots:
     void needsNoDisplay();
 
 private:
-    QString path(const QString& name) const { return dir->filePath(name); }
-    Run render(const QStringList& arguments) const
-    {
-        return runProgram(QStringLiteral(HEXAGRAM_RENDER), arguments);
-    }
     void skipWithout(const QString& program);
 
     SmoothCheck check;
-    std::unique_ptr<QTemporaryDir> dir;
-    QTemporaryDir runtimeDir;
+    RenderTool tool;
 };
 
 void tst_Vector::initTestCase()
 {
-    QVERIFY(QFile::exists(QStringLiteral(HEXAGRAM_RENDER)));
-    // As in a desktop session, for the tool and everything it runs; without
-    // it Qt warns on every start.
-    QVERIFY(runtimeDir.isValid());
-    QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+    QVERIFY2(tool.setupError().isEmpty(), qPrintable(tool.setupError()));
 }
 
 void tst_Vector::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
+    QVERIFY(tool.startCase());
 }
 
 void tst_Vector::skipWithout(const QString& program)
@@ -204,8 +184,8 @@ void tst_Vector::drawsTheFigure()
     QFETCH(int, size);
     skipWithout(viewer(format));
 
-    const QString file = path("star." + format);
-    const Run run = render(arguments + QStringList {"-o", file});
+    const QString file = tool.path("star." + format);
+    const Run run = tool.run(arguments + QStringList {"-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QVERIFY(run.out.isEmpty());
 
@@ -243,24 +223,17 @@ void tst_Vector::formatFromNameOrOption()
     QFETCH(QString, name);
     QFETCH(QByteArray, start);
 
-    const Run run = render(arguments + QStringList {"-o", path(name)});
+    const Run run = tool.run(arguments + QStringList {"-o", tool.path(name)});
     QVERIFY2(run.status == 0, run.err.constData());
-    QFile file(path(name));
+    QFile file(tool.path(name));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(start.size()), start);
-    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList {name});
+    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::Files), QStringList {name});
 }
 
 void tst_Vector::svgIsPlainVectorXml_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("size");
-
-    QTest::newRow("depth 1") << QStringList {} << 800;
-    QTest::newRow("depth 7 filled and shaded") << QStringList {"-d", "7", "-f", "-s", "-c", "teal"} << 800;
-    // The longest numbers: the file's size has to stay lean here too.
-    QTest::newRow("depth 7 outlined at the largest size")
-        << QStringList {"-d", "7", "--size", "8192"} << 8192;
+    addFileContentRows();
 }
 
 void tst_Vector::svgIsPlainVectorXml()
@@ -268,8 +241,8 @@ void tst_Vector::svgIsPlainVectorXml()
     QFETCH(QStringList, arguments);
     QFETCH(int, size);
 
-    const QString file = path("star.svg");
-    const Run run = render(arguments + QStringList {"-o", file});
+    const QString file = tool.path("star.svg");
+    const Run run = tool.run(arguments + QStringList {"-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QFile svg(file);
     QVERIFY(svg.open(QIODevice::ReadOnly));
@@ -299,13 +272,7 @@ void tst_Vector::svgIsPlainVectorXml()
 
 void tst_Vector::pdfIsOnePageOfShapes_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("size");
-
-    QTest::newRow("depth 1") << QStringList {} << 800;
-    QTest::newRow("depth 7 filled and shaded") << QStringList {"-d", "7", "-f", "-s", "-c", "teal"} << 800;
-    QTest::newRow("depth 7 outlined at the largest size")
-        << QStringList {"-d", "7", "--size", "8192"} << 8192;
+    addFileContentRows();
 }
 
 void tst_Vector::pdfIsOnePageOfShapes()
@@ -315,8 +282,8 @@ void tst_Vector::pdfIsOnePageOfShapes()
     skipWithout("pdfinfo");
     skipWithout("pdfimages");
 
-    const QString file = path("star.pdf");
-    const Run run = render(arguments + QStringList {"-o", file});
+    const QString file = tool.path("star.pdf");
+    const Run run = tool.run(arguments + QStringList {"-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
 
     const Run info = runProgram(QStandardPaths::findExecutable("pdfinfo"), {file});
@@ -355,16 +322,16 @@ void tst_Vector::standardOutput()
         skipWithout(viewer(format));
 
     const QStringList options = {"-d", "3", "-f", "-s", "-c", "#c02020", "--size", "300"};
-    const Run piped = render(options + QStringList {"--format", format, "-o", "-"});
+    const Run piped = tool.run(options + QStringList {"--format", format, "-o", "-"});
     QVERIFY2(piped.status == 0, piped.err.constData());
     QVERIFY2(piped.err.isEmpty(), piped.err.constData());
-    QFile saved(path("piped." + format));
+    QFile saved(tool.path("piped." + format));
     QVERIFY(saved.open(QIODevice::WriteOnly));
     QCOMPARE(saved.write(piped.out), piped.out.size());
     saved.close();
 
-    const QString file = path("star." + format);
-    const Run written = render(options + QStringList {"-o", file});
+    const QString file = tool.path("star." + format);
+    const Run written = tool.run(options + QStringList {"-o", file});
     QVERIFY2(written.status == 0, written.err.constData());
 
     QString error;
@@ -389,11 +356,8 @@ void tst_Vector::needsNoDisplay()
     QFETCH(QString, format);
     skipWithout(viewer(format));
 
-    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        bare.remove(name);
-    const QString file = path("star." + format);
-    const Run run = runProgram(QStringLiteral(HEXAGRAM_RENDER), {"-d", "5", "-o", file}, bare);
+    const QString file = tool.path("star." + format);
+    const Run run = tool.runWithoutDisplay({"-d", "5", "-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QVERIFY2(run.err.isEmpty(), run.err.constData());
 

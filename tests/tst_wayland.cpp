@@ -8,6 +8,7 @@
 // The test itself runs on the suite's X display, where the figure check
 // measures the driver's colours. It exits 77 (skipped) where weston or Qt's
 // Wayland platform is not installed, except under CI.
+#include "childprocess.h"
 #include "figurecheck.h"
 
 #include <QApplication>
@@ -46,23 +47,6 @@ QString missingPrerequisites()
     if (platforms.entryList({QStringLiteral("libqwayland-*.so")}).isEmpty())
         missing << QStringLiteral("Qt's Wayland platform (qt6-wayland)");
     return missing.join(QLatin1String(", "));
-}
-
-// waitForFinished() says false for a program that has already ended.
-bool endsWithin(QProcess& process, int milliseconds)
-{
-    return process.state() == QProcess::NotRunning || process.waitForFinished(milliseconds);
-}
-
-void stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-    }
 }
 
 // Every pixel that is not the background.
@@ -457,18 +441,7 @@ void tst_Wayland::failsWithOneLine()
 
     QProcess program;
     start(program, settings);
-    if (!endsWithin(program, 30000)) {
-        stop(program);
-        QFAIL("the program neither started nor gave up within 30 s");
-    }
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == 1, qPrintable(QStringLiteral("exit code %1").arg(program.exitCode())));
-
-    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(lines.size() == 1, qPrintable(QStringLiteral("stderr was:\n") + errors));
-    QVERIFY2(lines[0].startsWith(QLatin1String("hexagram: ") + expand(problem)), qPrintable(lines[0]));
-    QVERIFY2(lines[0].contains(advice), qPrintable(lines[0]));
+    verifyFailsWithOneLine(program, QLatin1String("hexagram: ") + expand(problem), advice);
 }
 
 int main(int argc, char** argv)

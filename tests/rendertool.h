@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// rendertool.h: hexagram-render as its tests run it, as from a desktop
+// session, writing into a scratch directory of each case's own. The tests
+// that use it are built with HEXAGRAM_RENDER, the tool's path.
+#pragma once
+
+#include "childprocess.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class RenderTool
+{
+public:
+    // A session's private runtime directory: without one Qt warns on every
+    // start.
+    RenderTool()
+    {
+        QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+    }
+
+    // Empty when the tool can be run, else why not.
+    QString setupError() const
+    {
+        if (!QFile::exists(program()))
+            return program() + QStringLiteral(" is not there");
+        return runtimeDir.isValid() ? QString() : QStringLiteral("no runtime directory");
+    }
+
+    // A new, empty scratch directory for the next case; false where none can
+    // be made.
+    bool startCase()
+    {
+        scratch = std::make_unique<QTemporaryDir>();
+        return scratch->isValid();
+    }
+    QString scratchDir() const { return scratch->path(); }
+    QString path(const QString& name) const { return scratch->filePath(name); }
+
+    static QString program() { return QStringLiteral(HEXAGRAM_RENDER); }
+    QProcessEnvironment environment() const { return env; }
+
+    Run run(const QStringList& arguments) const { return runProgram(program(), arguments, env); }
+
+    // With no display of any kind: no X, no Wayland, no Qt platform named.
+    Run runWithoutDisplay(const QStringList& arguments) const
+    {
+        QProcessEnvironment bare = env;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            bare.remove(QLatin1String(name));
+        return runProgram(program(), arguments, bare);
+    }
+
+private:
+    QTemporaryDir runtimeDir;
+    std::unique_ptr<QTemporaryDir> scratch;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
