@@ -3,6 +3,9 @@
 
 // figuremodel.h: the hexagram figure worked out from its geometry alone, so
 // that tests can say what the view ought to draw without asking the view.
+// It keeps its own copy of the geometry on purpose, apart from the view's and
+// from the vector writers' walk, which it checks; only the parameters'
+// value type is the program's.
 #pragma once
 
 #include "figureparameters.h"
