@@ -4,6 +4,8 @@
 // wgl.cpp: the OpenGL view that draws the hexagram fractal.
 #include "wgl.h"
 
+#include "subsurfaceshow.h"
+
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -26,7 +28,7 @@ constexpr double childScale = 1.0 / 3.0;
 constexpr std::array<double, 6> childAngles = {0, 60, -60, 180, 120, -120};
 
 // The top-level window that holds `window`, or the window itself.
-template <typename Window> Window* topOf(Window* window)
+const QWindow* topOf(const QWindow* window)
 {
     while (window->parent())
         window = window->parent();
@@ -62,6 +64,8 @@ wGL::wGL(QWindow* parent, const char* name)
     setSurfaceType(QWindow::OpenGLSurface);
     // A click on the figure leaves the keyboard with the panel.
     setFlag(Qt::WindowDoesNotAcceptFocus);
+    if (onWayland())
+        new SubsurfaceShow(this);
 }
 
 wGL::~wGL() = default;
@@ -156,7 +160,6 @@ void wGL::exposeEvent(QExposeEvent*)
 {
     if (!isExposed())
         return;
-    exposedSinceShown = true;
     if (exposeQueued || (onWayland() && frameRatio == devicePixelRatio()))
         return;
     exposeQueued = true;
@@ -169,36 +172,11 @@ void wGL::exposeEvent(QExposeEvent*)
         Qt::QueuedConnection);
 }
 
-// Qt's Wayland client (6.4) exposes a child window, which it shows as a
-// sub-surface, only if the window that holds it is on screen when the child
-// is shown. Shown together with the main window, as here, the view is never
-// exposed and would draw nothing at all. So on Wayland the view watches the
-// top-level window, and once that is on screen shows itself again: Qt then
-// exposes it at once, and the expose draws the first frame. X11 exposes the
-// child itself.
 void wGL::showEvent(QShowEvent* event)
 {
     // A window shown anew has a new surface, with no frame on it.
     frameRatio = 0;
-    exposedSinceShown = false;
-    auto* top = topOf<QWindow>(this);
-    if (top != this && onWayland())
-        top->installEventFilter(this);
     QWindow::showEvent(event);
-}
-
-bool wGL::eventFilter(QObject* watched, QEvent* event)
-{
-    const auto* top = topOf<const QWindow>(this);
-    if (watched == top && event->type() == QEvent::Hide)
-        shownAgain = false;
-    if (watched == top && event->type() == QEvent::Expose && top->isExposed() && isVisible()
-        && !exposedSinceShown && !shownAgain) {
-        shownAgain = true;
-        setVisible(false);
-        setVisible(true);
-    }
-    return QWindow::eventFilter(watched, event);
 }
 
 // A child window counts as exposed as soon as the window system has mapped
@@ -206,7 +184,7 @@ bool wGL::eventFilter(QObject* watched, QEvent* event)
 // drawn then is lost.
 bool wGL::isOnScreen() const
 {
-    return isExposed() && topOf<const QWindow>(this)->isExposed();
+    return isExposed() && topOf(this)->isExposed();
 }
 
 void wGL::drawFrame(int width, int height)

@@ -55,7 +55,6 @@ protected:
     virtual void paintGL();
     void exposeEvent(QExposeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void paintStarOfDavid(unsigned int iteration);
 
@@ -74,10 +73,6 @@ private:
     std::unique_ptr<QOpenGLContext> glContext;
     bool initialized = false;
     bool exposeQueued = false;
-    // Shown again since the top-level window was last shown.
-    bool shownAgain = false;
-    // Exposed since the window was last shown.
-    bool exposedSinceShown = false;
     // The pixel ratio of the frame on the surface, where that frame shows
     // the figure as it stands; 0 for none.
     qreal frameRatio = 0;
