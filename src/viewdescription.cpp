@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// viewdescription.cpp: what assistive technology says about the fractal view->
+// viewdescription.cpp: what assistive technology says about the fractal view.
 #include "viewdescription.h"
 
 #include "wgl.h"

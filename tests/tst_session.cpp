@@ -35,9 +35,9 @@
 namespace {
 
 constexpr quint32 defaultSeed = 20240607;
-// Each action costs one to three compositions of the whole window, up to
-// tens of milliseconds each on a software renderer: these keep the test
-// under a minute on a busy machine.
+// Each action draws a frame or a few, up to tens of milliseconds each at
+// depth 7 on a software renderer, and a check of the picture now and then:
+// these keep the test under a minute on a busy machine.
 constexpr int sessionActions = 500;
 constexpr int measuredActions = 200; // in each of the three runs the memory check compares
 constexpr long heapRiseBound = 1L << 20;
@@ -242,8 +242,8 @@ void tst_Session::viewFollowsThePanelThroughALongSession()
 
 // The count of actions must not matter: once warm, the lowest footprint is
 // taken over each of three runs of measuredActions. Lows leave out what
-// comes and goes (the driver's buffers for a deep frame, the window's 3 MB
-// composition buffer). A leak lifts each low above the one before; a cache
+// comes and goes (the driver's buffers for a deep frame, the window's
+// buffers). A leak lifts each low above the one before; a cache
 // that fills once (the driver keeps another MiB or so, once, after a while)
 // lifts only one, so the smaller of the two rises is what is bounded.
 //
