@@ -96,8 +96,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# dpkg-shlibdeps (from dpkg-dev) names the Qt and GL runtime packages the
-# programs link, with the versions they need.
+# dpkg-shlibdeps (from dpkg-dev) names the Qt, GL and zlib runtime packages
+# the programs link, with the versions they need.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland platform, so that hexagram runs natively on a Wayland desktop;
 # without it Qt falls back to X11 through Xwayland.

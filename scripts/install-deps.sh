@@ -12,7 +12,9 @@
 #   scripts/install-deps.sh --lint    also the code checkers (scripts/lint.sh)
 set -eu
 
-packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core"
+# zlib1g-dev: the PNG encoder's deflate (its runtime, zlib1g, is in every
+# Debian system and the package names it).
+packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri zlib1g-dev fonts-dejavu-core"
 for arg in "$@"; do
     case "$arg" in
     # The install and package tests need the freedesktop validators, dpkg-dev
@@ -21,11 +23,13 @@ for arg in "$@"; do
     # xdotool to click and type as a person would, the vector test rsvg-convert
     # and poppler's tools to open the SVG and PDF, the launcher test xprop and
     # xwininfo to read the window's class, the Wayland test a headless weston
-    # and Qt's Wayland platform; reuse checks the licence of every file.
+    # and Qt's Wayland platform, the PNG tests pngcheck and ImageMagick to
+    # check and decode the pictures apart from Qt; reuse checks the licence
+    # of every file.
     --test)
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
-        packages="$packages x11-utils weston qt6-wayland"
+        packages="$packages x11-utils weston qt6-wayland pngcheck imagemagick"
         ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;

@@ -5,6 +5,7 @@
 // PNG, an SVG or a PDF.
 #include "figureparameters.h"
 #include "pdfwriter.h"
+#include "pngencoder.h"
 #include "startupcheck.h"
 #include "svgwriter.h"
 #include "vectorfigure.h"
@@ -186,16 +187,6 @@ QString outputProblem(const QString& path)
     return {};
 }
 
-QImage render(wGL& view, const Options& options)
-{
-    view.setMaxDepth(static_cast<unsigned char>(options.figure.depth));
-    view.setFill(options.figure.fill);
-    view.setColoredDepth(options.figure.shaded);
-    view.setBaseColor(options.figure.base);
-    // The view's window is never made: this draws one frame off screen.
-    return view.renderImage(options.size);
-}
-
 // A regular file is written through a save file, so that it is replaced
 // whole or not at all; a device, a pipe or standard output is written directly.
 // The device comes back closed if it could not be opened.
@@ -233,14 +224,23 @@ int writePicture(const QByteArray& picture, const QString& path)
     return 0;
 }
 
-int writePng(const QImage& picture, const QString& path)
+// The view's window is never made: this draws one frame off screen, whose
+// strips are compressed as they are read back.
+int writePng(wGL& view, const Options& options)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)))
-        return fail(failure, QStringLiteral("cannot make the PNG: %1").arg(writer.errorString()));
-    return writePicture(buffer.data(), path);
+    view.setMaxDepth(static_cast<unsigned char>(options.figure.depth));
+    view.setFill(options.figure.fill);
+    view.setColoredDepth(options.figure.shaded);
+    view.setBaseColor(options.figure.base);
+    PngEncoder encoder(options.size, options.size);
+    const bool drawn = view.renderStrips(options.size, encoder.stripRows(),
+        [&](QByteArray strip) { return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp); });
+    if (!drawn && encoder.errorString().isEmpty())
+        return fail(failure, QStringLiteral("cannot draw: the OpenGL view gave no picture"));
+    const QByteArray png = encoder.finish();
+    if (png.isEmpty())
+        return fail(failure, QStringLiteral("cannot make the PNG: %1").arg(encoder.errorString()));
+    return writePicture(png, options.output);
 }
 
 // The vector formats need neither a display nor OpenGL: the core application
@@ -295,8 +295,5 @@ int main(int argc, char* argv[])
     if (!check.canDraw(view.context()))
         return failure;
     check.release();
-    const QImage picture = render(view, *options);
-    if (picture.isNull())
-        return fail(failure, QStringLiteral("cannot draw: the OpenGL view gave no picture"));
-    return writePng(picture, options->output);
+    return writePng(view, *options);
 }

@@ -13,6 +13,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -102,6 +103,28 @@ QImage wGL::renderImage(int side)
     }
     gl->doneCurrent();
     return image;
+}
+
+bool wGL::renderStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take)
+{
+    QOpenGLContext* gl = context();
+    if (!gl || rows < 1)
+        return false;
+    QOffscreenSurface surface;
+    surface.setFormat(gl->format());
+    surface.create();
+    if (!surface.isValid() || !gl->makeCurrent(&surface))
+        return false;
+    bool read = false;
+    {
+        QOpenGLFramebufferObject target(side, side);
+        if (target.isValid() && target.bind()) {
+            drawFrame(side, side);
+            read = readStrips(side, rows, take);
+        }
+    }
+    gl->doneCurrent();
+    return read;
 }
 
 void wGL::setMaxDepth(unsigned char maxDepth)
@@ -195,6 +218,22 @@ void wGL::drawFrame(int width, int height)
     }
     glViewport(0, 0, width, height);
     paintGL();
+}
+
+// The bound framebuffer's rows, from the top of the picture down; GL's first
+// row is the bottom one.
+bool wGL::readStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    bool taken = true;
+    for (int top = 0; top < side && taken; top += rows) {
+        const int count = std::min(rows, side - top);
+        QByteArray strip(qsizetype(side) * count * 3, Qt::Uninitialized);
+        glReadPixels(0, side - top - count, side, count, GL_RGB, GL_UNSIGNED_BYTE, strip.data());
+        taken = glGetError() == GL_NO_ERROR && take(std::move(strip));
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return taken;
 }
 
 // Nothing to set up once: every paint sets all the GL state it draws with,

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 
 class QOpenGLContext;
@@ -39,6 +40,12 @@ public:
     // `side` pixels with the view's own context; the window need not exist.
     // A null image where OpenGL cannot draw it.
     QImage renderImage(int side);
+    // The same picture read back from the top down in strips of `rows` rows
+    // (fewer in the last), packed RGB, each strip's rows bottom up as
+    // OpenGL keeps them; each strip goes to `take` as soon as it is read,
+    // so that the whole picture is never held at once. False where OpenGL
+    // cannot draw the picture or `take` returned false.
+    bool renderStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take);
 
 public slots:
     virtual void setMaxDepth(unsigned char maxDepth);
@@ -69,6 +76,7 @@ private:
     void updateGL();
     bool isOnScreen() const;
     void drawFrame(int width, int height);
+    bool readStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take);
 
     std::unique_ptr<QOpenGLContext> glContext;
     bool initialized = false;

@@ -1,0 +1,91 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// pngencoder.h: writes an RGB picture as a PNG file, its rows taken in strips
+// from the top down and compressed on all cores while more are read.
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+#include <vector>
+
+// The picture is one zlib stream cut into strips: each strip is filtered and
+// deflated on a thread of its own, ending on a byte boundary (a sync flush),
+// with the end of the strip above it as its dictionary, so that the joined
+// stream compresses about as well as one made in a single pass. Strips are
+// queued only so far ahead of the threads, so that the encoder holds a few
+// strips at a time, never the whole picture.
+class PngEncoder
+{
+public:
+    enum class RowOrder { TopDown, BottomUp };
+
+    static constexpr int bytesPerPixel = 3;
+
+    // A width × height picture (both at least 1), 8 bits per channel.
+    PngEncoder(int width, int height);
+    ~PngEncoder();
+    PngEncoder(const PngEncoder&) = delete;
+    PngEncoder& operator=(const PngEncoder&) = delete;
+
+    qsizetype rowBytes() const { return qsizetype(width) * bytesPerPixel; }
+    // The number of rows a strip should have for the threads to share the
+    // picture evenly; any other number works too.
+    int stripRows() const { return preferredStripRows; }
+
+    // Takes the next rows of the picture: whole rows of packed RGB bytes,
+    // given in `order` within the strip. Waits while the threads are far
+    // behind. False, and nothing taken, once anything has failed.
+    bool addRows(QByteArray strip, RowOrder order);
+    // The PNG file once every row has been added. Empty where anything
+    // failed; errorString() then says what.
+    QByteArray finish();
+    QString errorString() const;
+
+private:
+    struct Job
+    {
+        int index = 0;
+        QByteArray rows;
+        RowOrder order = RowOrder::TopDown;
+        // The raw rows just above the strip, top down: the last one is the
+        // row the first filters refer to, all are filtered again to give
+        // the dictionary.
+        QByteArray above;
+        // Whether `above` begins with the picture's first row.
+        bool aboveFromTop = false;
+        bool last = false;
+    };
+    struct Piece
+    {
+        QByteArray deflated;
+        unsigned long adler = 0;
+        qsizetype inputBytes = 0;
+    };
+
+    void compress(const Job& job);
+    QString compressStrip(const Job& job, Piece* piece) const;
+    void fail(const QString& why);
+    QByteArray rowsAbove(const QByteArray& strip, RowOrder order) const;
+    QByteArray assemble() const;
+
+    const int width;
+    const int height;
+    int preferredStripRows = 1;
+    int contextRows = 1;
+    int rowsTaken = 0;
+    int stripsTaken = 0;
+    QByteArray previousTail;
+
+    QThreadPool pool;
+    int maxQueued = 2;
+    mutable QMutex mutex;
+    QWaitCondition jobDone;
+    int queued = 0;
+    std::vector<Piece> pieces;
+    QString error;
+};
