@@ -47,15 +47,18 @@ QRectF fittedBox(const VectorFigure& figure)
     return box;
 }
 
-// The icon says its licence, like every file of the project.
+// The icon says its licence, like every file of the project. The tags are
+// put together here, so that licence tools do not take them for this file's.
 QByteArray withLicence(QByteArray svg)
 {
+    const QByteArray tag = "SPDX-";
     const qsizetype afterDeclaration = svg.indexOf('\n') + 1;
     svg.insert(afterDeclaration,
-        "<!--\nSPDX-FileCopyrightText: 2026 the hexagram authors\nSPDX-License-Identifier: MIT\n-->\n"
-        "<!-- hexagram's icon: the figure at depth 3, filled. Made by hexagram-make-icon "
-        "(tools/makeicon.cpp); "
-        "change the tool, not this file. -->\n");
+        "<!--\n" + tag + "FileCopyrightText: 2026 the hexagram authors\n" + tag
+            + "License-Identifier: MIT\n-->\n"
+              "<!-- hexagram's icon: the figure at depth 3, filled. Made by hexagram-make-icon "
+              "(tools/makeicon.cpp); "
+              "change the tool, not this file. -->\n");
     return svg;
 }
 

@@ -52,11 +52,26 @@ const PictureFormat* formatOfExtension(const QString& extension)
     return nullptr;
 }
 
-QString formatNameList()
+namespace {
+
+// "a, b or c"
+QString choiceOf(QLatin1String PictureFormat::*field)
 {
     QStringList names;
     for (const PictureFormat& format : pictureFormats())
-        names << format.name;
+        names << format.*field;
     const QString last = names.takeLast();
     return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+} // namespace
+
+QString formatNameList()
+{
+    return choiceOf(&PictureFormat::name);
+}
+
+QString formatTitleList()
+{
+    return choiceOf(&PictureFormat::title);
 }

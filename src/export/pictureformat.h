@@ -42,3 +42,5 @@ const PictureFormat* formatNamed(const QString& name);
 const PictureFormat* formatOfExtension(const QString& extension);
 // The short names, for messages: "png, svg or pdf".
 QString formatNameList();
+// What people call them: "PNG, SVG or PDF".
+QString formatTitleList();

@@ -66,7 +66,7 @@ void declareOptions(QCommandLineParser& parser)
     parser.setApplicationDescription(
         QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
                        "A PNG needs an X display (or xvfb-run); an SVG or a PDF needs none.")
-            .arg(names.toUpper()));
+            .arg(formatTitleList()));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this
     // tool does not take, since it reads its options before Qt starts.
     parser.addOption({{"h", "help"}, "Displays this help."});
