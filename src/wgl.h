@@ -4,6 +4,8 @@
 // wgl.h: the OpenGL view that draws the hexagram fractal.
 #pragma once
 
+#include "figureparameters.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWindow>
@@ -33,6 +35,7 @@ public:
     bool filled() const { return fill; }
     bool depthShaded() const { return coloredDepth; }
     QColor color() const { return baseColor; }
+    FigureParameters parameters() const;
 
     // The view's context, made on first use; null where none can be made.
     QOpenGLContext* context();
@@ -46,6 +49,9 @@ public:
     // so that the whole picture is never held at once. False where OpenGL
     // cannot draw the picture or `take` returned false.
     bool renderStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take);
+
+    // All four at once, drawn as one frame.
+    void setParameters(const FigureParameters& parameters);
 
 public slots:
     virtual void setMaxDepth(unsigned char maxDepth);

@@ -291,9 +291,10 @@ void PngEncoder::compress(const Job& job)
         why = QStringLiteral("out of memory");
     }
     QMutexLocker lock(&mutex);
-    if (why.isEmpty())
+    if (why.isEmpty()) {
         pieces[static_cast<size_t>(job.index)] = std::move(piece);
-    else if (error.isEmpty())
+        ++compressed;
+    } else if (error.isEmpty())
         error = why;
     --queued;
     jobDone.wakeAll();
@@ -344,9 +345,16 @@ void PngEncoder::fail(const QString& why)
         error = why;
 }
 
-QByteArray PngEncoder::finish()
+QByteArray PngEncoder::finish(const std::function<void(double done)>& progress)
 {
-    pool.waitForDone();
+    constexpr int tellEveryMs = 100;
+    while (!pool.waitForDone(tellEveryMs))
+        if (progress) {
+            QMutexLocker lock(&mutex);
+            const double done = double(compressed) / std::max(stripsTaken, 1);
+            lock.unlock();
+            progress(done);
+        }
     if (errorString().isEmpty() && rowsTaken != height)
         fail(QStringLiteral("the picture was given %1 of its %2 rows").arg(rowsTaken).arg(height));
     if (!errorString().isEmpty())

@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <functional>
 #include <vector>
 
 // The picture is one zlib stream cut into strips: each strip is filtered and
@@ -41,9 +42,10 @@ public:
     // given in `order` within the strip. Waits while the threads are far
     // behind. False, and nothing taken, once anything has failed.
     bool addRows(QByteArray strip, RowOrder order);
-    // The PNG file once every row has been added. Empty where anything
-    // failed; errorString() then says what.
-    QByteArray finish();
+    // The PNG file once every row has been added and compressed; meanwhile
+    // `progress`, if any, hears now and then what share of the strips is
+    // done. Empty where anything failed; errorString() then says what.
+    QByteArray finish(const std::function<void(double done)>& progress = {});
     QString errorString() const;
 
 private:
@@ -86,6 +88,7 @@ private:
     mutable QMutex mutex;
     QWaitCondition jobDone;
     int queued = 0;
+    int compressed = 0;
     std::vector<Piece> pieces;
     QString error;
 };
