@@ -7,6 +7,7 @@
 #include "options.h"
 #include "picturefile.h"
 #include "pictureformat.h"
+#include "progressline.h"
 #include "startupcheck.h"
 #include "wgl.h"
 
@@ -38,9 +39,11 @@ int fail(int status, const QString& message)
 // the core application object is enough for QPdfWriter, as no text is drawn.
 int render(int argc, char** argv, const RenderOptions& options)
 {
+    ProgressLine progress(stderr);
     const auto written = [&](wGL* view) {
-        const QString problem
-            = exportPicture(options.figure, options.size, *options.format, options.output, view);
+        const QString problem = exportPicture(
+            options.figure, options.size, *options.format, options.output, view, progress.callback());
+        progress.finish();
         return problem.isEmpty() ? 0 : fail(failure, problem);
     };
     if (!options.format->needsOpenGL) {
