@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -28,8 +29,11 @@ private slots:
     void writesTheExpectedPicture();
     void rejectsBadInput_data();
     void rejectsBadInput();
+    void decodersAgree_data();
+    void decodersAgree();
     void aFailedWriteFailsCleanly_data();
     void aFailedWriteFailsCleanly();
+    void aWriteCutShortLeavesTheOldFile();
     void noDisplayFailsCleanly();
     void helpAndVersion();
 
@@ -145,6 +149,43 @@ void tst_Render::rejectsBadInput()
     QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
+void tst_Render::decodersAgree_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("the deepest figure, filled and shaded, in many strips")
+        << QStringList {"-d", "7", "-f", "-s", "--size", "2048"};
+    QTest::newRow("outlined at an odd size") << QStringList {"-d", "5", "-c", "#264b87", "--size", "1001"};
+    QTest::newRow("the smallest picture, one strip") << QStringList {"-d", "2", "-f", "--size", "16"};
+}
+
+// Qt's reader and ImageMagick's, two decoders that share no code, see the
+// same pixels, and pngcheck finds nothing wrong with the file.
+void tst_Render::decodersAgree()
+{
+    QFETCH(QStringList, arguments);
+    const QString pngcheck = QStandardPaths::findExecutable("pngcheck");
+    const QString convert = QStandardPaths::findExecutable("convert");
+    if (pngcheck.isEmpty() || convert.isEmpty())
+        QSKIP("pngcheck or ImageMagick's convert is not installed");
+
+    const QString file = tool.path("star.png");
+    const Run result = tool.run(arguments + QStringList {"-o", file});
+    QVERIFY2(result.status == 0, result.err.constData());
+    const Run checked = runProgram(pngcheck, {"-q", file});
+    QVERIFY2(checked.status == 0, checked.out.constData());
+
+    const QImage picture = QImage(file, "png").convertToFormat(QImage::Format_RGB888);
+    QVERIFY(!picture.isNull());
+    QByteArray byQt;
+    for (int y = 0; y < picture.height(); ++y)
+        byQt.append(reinterpret_cast<const char*>(picture.constScanLine(y)), qsizetype(picture.width()) * 3);
+    const Run byImageMagick = runProgram(convert, {file, "rgb:-"});
+    QVERIFY2(byImageMagick.status == 0, byImageMagick.err.constData());
+    QCOMPARE(byImageMagick.out.size(), byQt.size());
+    QVERIFY(byImageMagick.out == byQt);
+}
+
 void tst_Render::aFailedWriteFailsCleanly_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -175,6 +216,28 @@ void tst_Render::aFailedWriteFailsCleanly()
     const QByteArray err = process.readAllStandardError();
     const QList<QByteArray> lines = err.trimmed().split('\n');
     QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write"), err.constData());
+}
+
+// A file size limit stops the write part way: the file that was there stays
+// as it was, and no part of the new one is left beside it.
+void tst_Render::aWriteCutShortLeavesTheOldFile()
+{
+    const QString file = tool.path("star.png");
+    QFile existing(file);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    QVERIFY(existing.write("the old picture") > 0);
+    existing.close();
+
+    // 4 blocks of 512 bytes: far less than the picture.
+    const QString limited = QStringLiteral("ulimit -f 4; exec \"$0\" \"$@\"");
+    const Run result = runProgram("sh",
+        QStringList {"-c", limited, RenderTool::program(), "-d", "7", "-f", "--size", "2048", "-o", file},
+        tool.environment());
+    QVERIFY2(result.status != 0, result.err.constData());
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("the old picture"));
+    QCOMPARE(
+        QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {"star.png"});
 }
 
 void tst_Render::noDisplayFailsCleanly()
