@@ -3,18 +3,22 @@
 
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
-//   hexagram-bench [--quick] [--only frames|latency|startup] [--hexagram PROBE]
-//                  [--rounds N] [output-directory]
+//   hexagram-bench [--quick] [--only frames|latency|startup|render] [--hexagram PROBE]
+//                  [--render OTHER] [--cpus LIST] [--rounds N] [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
 // the current one) for scripts/plot-bench.sh. --quick measures fewer cases,
 // for trying the benchmark itself; --only runs one part; --hexagram adds the
 // start-up probe of another build of the program (its bench/hexagram-probe)
-// to the start-up comparison, run in the same rounds; --rounds sets how many
-// (20), more to resolve a small difference.
+// to the start-up comparison, run in the same rounds; --render adds another
+// build's hexagram-render to the render part in the same way, and --cpus
+// runs that part's programs on the listed cores only (as taskset -c takes
+// them); --rounds sets how many rounds (start-up 20, render 5), more to
+// resolve a small difference.
 #include "framecost.h"
 #include "latency.h"
 #include "machine.h"
+#include "renderbench.h"
 #include "report.h"
 #include "startup.h"
 #include "subjects.h"
@@ -38,7 +42,10 @@ struct Options
     bool quick = false;
     std::string only;
     std::string otherHexagram;
+    std::string otherRender;
+    std::string cpus;
     int rounds = 20;
+    bool roundsGiven = false;
     std::string outputDir = ".";
 
     bool runs(const char* part) const { return only.empty() || only == part; }
@@ -60,9 +67,14 @@ bool parseOptions(int argc, char** argv, Options* options)
             options->only = argv[++i];
         else if (std::strcmp(argv[i], "--hexagram") == 0 && i + 1 < argc)
             options->otherHexagram = argv[++i];
-        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+        else if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc)
+            options->otherRender = argv[++i];
+        else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc)
+            options->cpus = argv[++i];
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             options->rounds = std::atoi(argv[++i]);
-        else if (argv[i][0] == '-' || haveDir)
+            options->roundsGiven = true;
+        } else if (argv[i][0] == '-' || haveDir)
             return false;
         else {
             options->outputDir = argv[i];
@@ -70,7 +82,8 @@ bool parseOptions(int argc, char** argv, Options* options)
         }
     }
     return options->rounds > 0
-        && (options->runs("frames") || options->runs("latency") || options->runs("startup"));
+        && (options->runs("frames") || options->runs("latency") || options->runs("startup")
+            || options->runs("render"));
 }
 
 void runFrameCost(Subjects& subjects, const Options& options)
@@ -101,6 +114,29 @@ void runStartup(const Options& options)
         std::printf("the other build: %s\n", options.otherHexagram.c_str());
 }
 
+// hexagram-render's PNG, another build's where given, and rsvg-convert of
+// the same figure's SVG, one after the other in every round.
+void runRender(const Options& options)
+{
+    std::vector<RenderSubject> subjects
+        = {{"hexagram-render PNG", {HEXAGRAM_RENDER, "-d", "7", "-f", "-s", "--size", "SIZE", "-o", "OUT"}}};
+    if (!options.otherRender.empty())
+        subjects.push_back({"hexagram-render PNG, the other build",
+            {options.otherRender, "-d", "7", "-f", "-s", "--size", "SIZE", "-o", "OUT"}});
+    subjects.push_back({"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}});
+    RenderPlan plan;
+    plan.sizes = options.quick ? std::vector<int> {800, 2048} : std::vector<int> {800, 2048, 4096, 8192};
+    plan.rounds = options.roundsGiven ? options.rounds : options.quick ? 2 : 5;
+    plan.cpus = options.cpus;
+    std::string error;
+    const std::vector<RenderResult> results = measureRender(subjects, HEXAGRAM_RENDER, plan, &error);
+    if (results.empty())
+        fail(error + "; --render takes another build's hexagram-render");
+    printRender(results, subjects, plan);
+    if (!options.otherRender.empty())
+        std::printf("the other build: %s\n", options.otherRender.c_str());
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -108,8 +144,8 @@ int main(int argc, char* argv[])
     Options options;
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
-            "usage: hexagram-bench [--quick] [--only frames|latency|startup] [--hexagram PROBE] "
-            "[--rounds N] [output-directory]\n");
+            "usage: hexagram-bench [--quick] [--only frames|latency|startup|render] [--hexagram PROBE] "
+            "[--render OTHER] [--cpus LIST] [--rounds N] [output-directory]\n");
         return 2;
     }
     // The toolkit would abort without a display; say what to do instead.
@@ -139,9 +175,11 @@ int main(int argc, char* argv[])
             fail("the panel's controls are missing");
         printLatency(results);
     }
-    if (options.runs("startup")) {
+    if (options.runs("startup") || options.runs("render"))
         subjects.programWindow()->hide();
+    if (options.runs("startup"))
         runStartup(options);
-    }
+    if (options.runs("render"))
+        runRender(options);
     return 0;
 }

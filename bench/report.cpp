@@ -5,7 +5,6 @@
 #include "report.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <fstream>
 
@@ -14,15 +13,6 @@ namespace {
 const char* onOff(bool value)
 {
     return value ? "on" : "off";
-}
-
-// "median [p25-p75]" in a fixed width.
-std::string spread(const Summary& s, const char* format = "%.3f")
-{
-    std::array<char, 96> text {};
-    const std::string pattern = std::string(format) + " [" + format + "-" + format + "]";
-    std::snprintf(text.data(), text.size(), pattern.c_str(), s.median, s.p25, s.p75);
-    return text.data();
 }
 
 std::string picture(const PixelDifference& d)

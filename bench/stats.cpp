@@ -5,6 +5,8 @@
 #include "stats.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +27,14 @@ Summary summarize(std::vector<double> samples)
         return {};
     std::sort(samples.begin(), samples.end());
     return {quantile(samples, 0.5), quantile(samples, 0.25), quantile(samples, 0.75), samples.size()};
+}
+
+std::string spread(const Summary& s, const char* format)
+{
+    std::array<char, 96> text {};
+    const std::string pattern = std::string(format) + " [" + format + "-" + format + "]";
+    std::snprintf(text.data(), text.size(), pattern.c_str(), s.median, s.p25, s.p75);
+    return text.data();
 }
 
 CountRange countRange(const std::vector<int>& counts)

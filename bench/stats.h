@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 // Median and quartiles: robust against the odd slow frame on a shared machine.
@@ -17,6 +18,9 @@ struct Summary
 };
 
 Summary summarize(std::vector<double> samples);
+
+// "median [p25-p75]", each number in `format`.
+std::string spread(const Summary& s, const char* format = "%.3f");
 
 // The least and the most of a set of counts; 0, 0 for none.
 struct CountRange

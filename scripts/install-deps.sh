@@ -31,7 +31,7 @@ for arg in "$@"; do
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         packages="$packages x11-utils weston qt6-wayland pngcheck imagemagick"
         ;;
-    --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
+    --bench) packages="$packages xvfb xauth gnuplot-nox librsvg2-bin" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;
     --lint) packages="$packages clang-format clang-tidy reuse" ;;
     *)
