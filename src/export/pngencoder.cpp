@@ -23,7 +23,7 @@ namespace {
 constexpr int windowBytes = 32768;
 // About this many raw bytes a strip: small enough to keep every thread busy
 // and the queue small, large enough that setting up each strip costs little.
-constexpr qsizetype stripBytes = 512 * 1024;
+constexpr qsizetype stripBytes = 256 * 1024;
 // zlib's default level, as libpng uses it.
 constexpr int level = 6;
 constexpr int bpp = PngEncoder::bytesPerPixel;
@@ -153,7 +153,9 @@ private:
 };
 
 // One strip's deflate stream, raw (no zlib header), ended with a sync flush
-// or, for the last strip, with the stream's final block.
+// or, for the last strip, with the stream's final block. Each thread keeps
+// one and starts it again for every strip, rather than setting up and
+// touching zlib's quarter of a megabyte of tables anew.
 class StripDeflater
 {
 public:
@@ -166,7 +168,14 @@ public:
     StripDeflater(const StripDeflater&) = delete;
     StripDeflater& operator=(const StripDeflater&) = delete;
 
-    bool isValid() const { return ok; }
+    // A new stream, with the stream's last bytes before it as its dictionary.
+    bool restart(const unsigned char* dictionary, qsizetype count)
+    {
+        out = QByteArray();
+        adler = adler32(0, nullptr, 0);
+        taken = 0;
+        return ok && deflateReset(&stream) == Z_OK && setDictionary(dictionary, count);
+    }
     bool setDictionary(const unsigned char* bytes, qsizetype count)
     {
         return count == 0 || deflateSetDictionary(&stream, bytes, static_cast<uInt>(count)) == Z_OK;
@@ -191,7 +200,7 @@ public:
     }
 
     QByteArray out;
-    std::vector<unsigned char> chunk = std::vector<unsigned char>(65536);
+    std::vector<unsigned char> chunk = std::vector<unsigned char>(16384);
     unsigned long adler = adler32(0, nullptr, 0);
     qsizetype taken = 0;
 
@@ -211,7 +220,9 @@ PngEncoder::PngEncoder(int width, int height)
     contextRows = static_cast<int>((windowBytes + rowBytes) / (rowBytes + 1));
     const int threads = std::max(QThread::idealThreadCount(), 1);
     pool.setMaxThreadCount(threads);
-    maxQueued = threads + 2;
+    // One strip a thread: the reader is quicker than the compressors and
+    // never waits long for a free one.
+    maxQueued = threads;
     const qsizetype strips = (this->height + preferredStripRows - 1) / preferredStripRows;
     pieces.resize(static_cast<size_t>(strips));
 }
@@ -318,9 +329,8 @@ QString PngEncoder::compressStrip(const Job& job, Piece* piece) const
     }
     const qsizetype dictionaryBytes = std::min<qsizetype>(qsizetype(dictionary.size()), windowBytes);
 
-    StripDeflater deflater;
-    if (!deflater.isValid()
-        || !deflater.setDictionary(dictionary.data() + dictionary.size() - dictionaryBytes, dictionaryBytes))
+    thread_local StripDeflater deflater;
+    if (!deflater.restart(dictionary.data() + dictionary.size() - dictionaryBytes, dictionaryBytes))
         return QStringLiteral("cannot start compressing: out of memory");
     const StripRows rows(job.rows, count, job.order);
     const unsigned char* prior = above.size() > 0 ? above[above.size() - 1] : none;
