@@ -32,6 +32,7 @@ std::vector<std::string> expanded(
     const std::vector<std::string>& argv, int size, const std::string& svg, const std::string& out)
 {
     std::vector<std::string> args;
+    args.reserve(argv.size());
     for (const std::string& arg : argv)
         args.push_back(arg == "SIZE" ? std::to_string(size) : arg == "SVG" ? svg : arg == "OUT" ? out : arg);
     return args;
@@ -55,6 +56,7 @@ double ms(const timeval& t)
 Run runOnce(const std::vector<std::string>& args, const std::string& out, const std::string& cpus)
 {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

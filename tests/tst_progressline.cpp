@@ -32,8 +32,8 @@ public:
     explicit Channel(bool terminal)
     {
         std::array<int, 2> ends {-1, -1};
-        const bool made
-            = terminal ? openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr) == 0 : pipe(ends.data()) == 0;
+        const bool made = terminal ? openpty(ends.data(), ends.data() + 1, nullptr, nullptr, nullptr) == 0
+                                   : pipe(ends.data()) == 0;
         if (!made)
             return;
         // openpty gives (terminal's reading end, program's end); pipe gives

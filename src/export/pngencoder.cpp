@@ -23,7 +23,7 @@ namespace {
 constexpr int windowBytes = 32768;
 // About this many raw bytes a strip: small enough to keep every thread busy
 // and the queue small, large enough that setting up each strip costs little.
-constexpr qsizetype stripBytes = 256 * 1024;
+constexpr qsizetype stripBytes = qsizetype(256) * 1024;
 // zlib's default level, as libpng uses it.
 constexpr int level = 6;
 constexpr int bpp = PngEncoder::bytesPerPixel;
