@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr int badInput = 2;
@@ -65,6 +67,12 @@ int render(int argc, char** argv, const RenderOptions& options)
 
 int main(int argc, char* argv[])
 {
+    // One malloc arena for every thread, made before any thread starts: the
+    // PNG encoder's threads then reuse what the GL driver freed after
+    // drawing, instead of taking new memory of their own while the picture's
+    // framebuffer is still alive. This tool runs one export and allocates
+    // little after it has drawn, so the threads seldom wait for each other.
+    mallopt(M_ARENA_MAX, 1);
     QCoreApplication::setApplicationName(QStringLiteral("hexagram-render"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HEXAGRAM_VERSION));
 
