@@ -111,10 +111,8 @@ autopkgtest)
     # installed package.
     DEB_BUILD_OPTIONS=nocheck scripts/build-package.sh "$build_dir/package"
     # The null runner installs the .debs on this machine and runs the tests
-    # here; status 2 means only that some test was skipped.
-    status=0
-    autopkgtest "$build_dir"/package/*.changes -- null || status=$?
-    [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || exit "$status"
+    # here. Any status but 0 fails, a skipped test too.
+    autopkgtest "$build_dir"/package/*.changes -- null
     ;;
 *)
     echo "usage: $0 run|test|test-sanitize|bench|lint|package|autopkgtest" >&2
