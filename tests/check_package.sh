@@ -85,10 +85,13 @@ for package in "$first"/*.deb; do
     name=$(basename "$package")
     [ -f "$second/$name" ] || fail "the second build wrote no $name"
     if ! cmp -s "$package" "$second/$name"; then
+        # Which files differ; the listings show their times, owners and modes.
+        dpkg-deb -R "$package" "$scratch/first"
+        dpkg-deb -R "$second/$name" "$scratch/second"
         dpkg-deb -c "$package" >"$scratch/first.list"
         dpkg-deb -c "$second/$name" >"$scratch/second.list"
-        diff "$scratch/first.list" "$scratch/second.list" >&2 || true
-        fail "$name differs between two builds of the same source (file lists compared above)"
+        fail "$name differs between two builds of the same source:
+$(diff "$scratch/first.list" "$scratch/second.list"; diff -rq "$scratch/first" "$scratch/second")"
     fi
 done
 rm -rf "$out/another"
