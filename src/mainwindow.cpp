@@ -81,7 +81,7 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
 
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check("hexagram");
-    if (!check.canLookForWayland(argc, argv))
+    if (!check.canLookForWayland(argc, argv) || !check.hasUsableScale())
         return 1;
     QApplication app(argc, argv);
 
@@ -90,7 +90,8 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     std::unique_ptr<QWidget> wmain(createMainWindow());
     // The view's own context, made before the window is shown, so that a
     // failure shows no window; the view would make it for its first frame.
-    if (!check.showsWindows() || !check.canDraw(findView(*wmain)->context()))
+    if (!check.showsWindows() || !check.fitsOnScreen(wmain->size())
+        || !check.canDraw(findView(*wmain)->context()))
         return 1;
     check.release();
     if (beforeShow)

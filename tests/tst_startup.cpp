@@ -199,6 +199,48 @@ void tst_Startup::failsWithOneLine_data()
         << QStringList {"DISPLAY=$DISPLAY", "MESA_GL_VERSION_OVERRIDE=3.2FC"} << QStringList()
         << "cannot draw: the OpenGL context (OpenGL 3.2 core profile) has no fixed-function pipeline"
         << "compatibility profile" << true;
+    // A scale factor Qt would take, and then show no window, or one too
+    // large for the X server to draw.
+    QTest::newRow("QT_SCALE_FACTOR zero")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=0"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds '0', which is not a positive number"
+        << "1.5" << false;
+    QTest::newRow("QT_SCALE_FACTOR negative")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=-1"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds '-1'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCALE_FACTOR not a number")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=nan"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds 'nan'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCALE_FACTOR endless")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=inf"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds 'inf'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCALE_FACTOR a word")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=big"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds 'big'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS, one screen's factor zero")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCREEN_SCALE_FACTORS=1;screen=0"} << QStringList()
+        << "cannot open a window: QT_SCREEN_SCALE_FACTORS holds '0'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCALE_FACTOR 100: the window outgrows the screen")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=100"} << QStringList()
+        << "cannot open a window: scaled by 100, the 1000 x 800 window does not fit on the screen"
+        << "smaller factor" << false;
+    QTest::newRow("QT_SCALE_FACTOR 1e9: the screen has no room at all")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=1e9"} << QStringList()
+        << "cannot open a window: scaled by 1e+09, the 1000 x 800 window does not fit"
+        << "smaller factor" << false;
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS 100")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCREEN_SCALE_FACTORS=100"} << QStringList()
+        << "cannot open a window: scaled by 100"
+        << "smaller factor" << false;
+    QTest::newRow("QT_SCALE_FACTOR so small the window has no pixels")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=1e-9"} << QStringList()
+        << "cannot open a window: scaled by 1e-09, the 1000 x 800 window has no pixels"
+        << "larger factor" << false;
     QTest::newRow("Wayland, no compositor at WAYLAND_DISPLAY")
         << QStringList {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=hexagram-nosuch",
                "XDG_RUNTIME_DIR=$RUNTIME"}
