@@ -19,6 +19,10 @@ namespace {
 
 const char* const viewProperty = "hexagramView";
 
+// The view's frame as the window system keeps it, with room to spare: four
+// 800 x 800 buffers of four bytes a pixel, at twice the size.
+constexpr qint64 frameBytes = 4 * 800 * 800 * 4 * 4;
+
 // Names the widget that shows the view for screen readers and keeps its
 // description saying what the view draws. Connected after the view's own
 // slots, so the description is made once the view has taken the change.
@@ -81,7 +85,7 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
 
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check("hexagram");
-    if (!check.canLookForWayland(argc, argv) || !check.hasUsableScale())
+    if (!check.canLookForWayland(argc, argv) || !check.hasUsableScale() || !check.hasRoomFor(frameBytes))
         return 1;
     QApplication app(argc, argv);
 

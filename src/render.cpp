@@ -186,6 +186,13 @@ QString outputProblem(const QString& path)
     return {};
 }
 
+// The picture's pixels as the driver draws them, as they are read back, and
+// as they are converted for the PNG writer.
+qint64 frameBytes(int size)
+{
+    return 3 * qint64(size) * size * 4;
+}
+
 QImage render(wGL& view, const Options& options)
 {
     view.setMaxDepth(static_cast<unsigned char>(options.figure.depth));
@@ -290,6 +297,8 @@ int main(int argc, char* argv[])
         return writeVector(argc, argv, *options);
 
     StartupCheck check("hexagram-render");
+    if (!check.hasRoomFor(frameBytes(options->size)))
+        return failure;
     QGuiApplication app(argc, argv);
     wGL view;
     if (!check.canDraw(view.context()))

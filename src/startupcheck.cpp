@@ -5,6 +5,8 @@
 // open its window or draw.
 #include "startupcheck.h"
 
+#include "memorylimit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <pthread.h>
 
 namespace {
 
@@ -65,6 +69,21 @@ bool isScaleFactor(const QByteArray& text)
     return ok && std::isfinite(factor) && factor > 0;
 }
 
+void* doNothing(void* /*unused*/)
+{
+    return nullptr;
+}
+
+// Why a thread cannot start, or a null string.
+QString whyNoThread()
+{
+    pthread_t thread {};
+    if (const int error = pthread_create(&thread, nullptr, &doNothing, nullptr); error != 0)
+        return QString::fromLocal8Bit(std::strerror(error));
+    pthread_join(thread, nullptr);
+    return {};
+}
+
 } // namespace
 
 StartupCheck::StartupCheck(const char* program)
@@ -100,6 +119,17 @@ bool StartupCheck::canLookForWayland(int argc, char** argv) const
         return true;
     return refuse(QStringLiteral("cannot open a window: XDG_RUNTIME_DIR is not set, so no Wayland compositor "
                                  "can be found; start it in a desktop session or set XDG_RUNTIME_DIR"));
+}
+
+bool StartupCheck::hasRoomFor(qint64 frameBytes) const
+{
+    if (const QString problem = MemoryLimit().fit(frameBytes); !problem.isEmpty())
+        return refuse(problem);
+    if (const QString why = whyNoThread(); !why.isNull())
+        return refuse(QStringLiteral("cannot start: no thread can be started (%1); raise the limit on its "
+                                     "memory (ulimit -v) or on processes (ulimit -u)")
+                          .arg(why));
+    return true;
 }
 
 bool StartupCheck::hasUsableScale() const

@@ -37,6 +37,12 @@ public:
     // QT_SCREEN_SCALE_FACTORS, where set, hold positive finite numbers; Qt
     // would take zero, a negative or an endless factor and show no window.
     bool hasUsableScale() const;
+    // Before the application object, before any thread starts: whether a
+    // thread can start, and the OpenGL driver and a frame of `frameBytes`
+    // fit within a limit on memory (see MemoryLimit); if not, says so.
+    // Where one thread cannot start, Qt's D-Bus connection waits for its
+    // own for ever.
+    bool hasRoomFor(qint64 frameBytes) const;
     // Start-up went well: Qt's messages go to its output again, those held
     // first. Without it they are dropped.
     void release();
