@@ -17,16 +17,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
 // Qt's message handler is a plain function: it reaches the check here.
 StartupCheck* activeCheck = nullptr;
+// Where Qt's messages go once start-up went well, and the program's name
+// for the line that says the Wayland connection broke.
+QtMessageHandler releasedHandler = nullptr;
+QByteArray releasedProgram;
+std::atomic_flag connectionLost = ATOMIC_FLAG_INIT;
 
 // The first capture of `pattern` in `text`, or a null string.
 QString captured(const QString& text, const char* pattern)
@@ -104,7 +111,9 @@ void StartupCheck::release()
     if (activeCheck != this)
         return;
     activeCheck = nullptr;
-    qInstallMessageHandler(previousHandler);
+    releasedHandler = previousHandler;
+    releasedProgram = program.toLocal8Bit();
+    qInstallMessageHandler(&StartupCheck::watchConnection);
     for (const Held& m : held)
         qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
     held.clear();
@@ -245,6 +254,32 @@ void StartupCheck::hold(QtMsgType type, const QMessageLogContext& context, const
     }
     activeCheck->refuse(activeCheck->whyNoWindowSystem(text));
     // Nothing more may run: the application object is half-built.
+    std::_Exit(1);
+}
+
+// Qt's Wayland platform says "The Wayland connection broke. Did the Wayland
+// compositor die?" or "The Wayland connection experienced a fatal error",
+// then ends the program; its event thread and the main thread may both find
+// the connection broken at once. The first to get here says so; any other
+// waits for the end.
+void StartupCheck::watchConnection(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!text.startsWith(QLatin1String("The Wayland connection "))) {
+        if (releasedHandler)
+            releasedHandler(type, context, text);
+        else
+            qt_message_output(type, context, text);
+        return;
+    }
+    if (connectionLost.test_and_set()) {
+        for (;;)
+            pause();
+    }
+    const QString why = text.contains(QLatin1String("broke"))
+        ? QStringLiteral("the connection broke; did the compositor end?")
+        : text.section(QLatin1String("error: "), 1);
+    std::fprintf(stderr, "%s: lost the Wayland display: %s\n", releasedProgram.constData(), qPrintable(why));
+    std::fflush(stderr);
     std::_Exit(1);
 }
 

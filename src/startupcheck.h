@@ -44,7 +44,10 @@ public:
     // own for ever.
     bool hasRoomFor(qint64 frameBytes) const;
     // Start-up went well: Qt's messages go to its output again, those held
-    // first. Without it they are dropped.
+    // first. Without it they are dropped. From then on, a Wayland connection
+    // that breaks is told once, in one line, and ends the program with
+    // status 1: each of Qt's threads that finds it broken says so before
+    // the first one ends the program.
     void release();
     // Whether this platform puts windows on a screen; if not, says so.
     bool showsWindows() const;
@@ -66,6 +69,7 @@ private:
 
     bool refuse(const QString& problem) const;
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    static void watchConnection(QtMsgType type, const QMessageLogContext& context, const QString& text);
     QString whyNoWindowSystem(const QString& fatalText) const;
     static QString whyNoWayland();
     static QString badScale(const char* setting);
