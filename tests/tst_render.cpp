@@ -12,9 +12,29 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(FigureParameters)
+
+namespace {
+
+// `text` as UTF-8, but each \\xNN as the byte NN.
+QByteArray bytesOf(const QString& text)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.mid(i, 2) == QLatin1String("\\x")) {
+            bytes += static_cast<char>(text.mid(i + 2, 2).toInt(nullptr, 16));
+            i += 3;
+        } else {
+            bytes += QString(text[i]).toUtf8();
+        }
+    }
+    return bytes;
+}
+
+} // namespace
 
 class tst_Render : public QObject
 {
@@ -64,6 +84,12 @@ void tst_Render::writesTheExpectedPicture_data()
     QTest::newRow("short options, a colour name, the smallest size")
         << QStringList {"-d", "3", "-f", "-c", "teal"} + QStringList {"--size", "16"}
         << FigureParameters {3, true, false, QColor(0, 128, 128)} << 16;
+    QTest::newRow("a colour name in capitals")
+        << QStringList {"-d", "2", "-c", "TEAL", "--size", "200"}
+        << FigureParameters {2, false, false, QColor(0, 128, 128)} << 200;
+    QTest::newRow("#RRGGBB in capitals")
+        << QStringList {"-d", "2", "-f", "-c", "#C02020", "--size", "200"}
+        << FigureParameters {2, true, false, QColor(0xc0, 0x20, 0x20)} << 200;
     // At this size the deepest triangles are smaller than a pixel.
     QTest::newRow("outlined and shaded at an odd size")
         << QStringList {"--depth=7", "-s", "--color=#264b87", "--size=333"}
@@ -103,12 +129,37 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("colour unknown") << QStringList {"--color", "blurple"} << "'blurple'";
     QTest::newRow("colour short of a digit") << QStringList {"-c", "#12345"} << "'#12345'";
     QTest::newRow("colour empty") << QStringList {"--color="} << "--color";
+    // QColor takes all of these; the manual allows none.
+    QTest::newRow("colour of eight digits, not read as #aarrggbb")
+        << QStringList {"-c", "#ff0000ff"} << "'#ff0000ff'";
+    QTest::newRow("colour of eight digits, half transparent")
+        << QStringList {"-c", "#ff000080"} << "'#ff000080'";
+    QTest::newRow("colour of three digits") << QStringList {"-c", "#fff"} << "'#fff'";
+    QTest::newRow("colour of nine digits") << QStringList {"-c", "#123456789"} << "'#123456789'";
+    QTest::newRow("colour of twelve digits") << QStringList {"-c", "#123456789abc"} << "'#123456789abc'";
+    QTest::newRow("colour name, a space after") << QStringList {"-c", "red "} << "'red '";
+    QTest::newRow("colour name, a space before") << QStringList {"-c", " red"} << "' red'";
+    QTest::newRow("colour name of two words") << QStringList {"-c", "dark red"} << "'dark red'";
+    QTest::newRow("colour that draws nothing") << QStringList {"-c", "transparent"} << "'transparent'";
+    QTest::newRow("colour name, a newline after: quoted on one line")
+        << QStringList {"--color", "red\n"} << "'red\\n'";
+    QTest::newRow("colour with a control character") << QStringList {"-c", "\x01red"} << "'\\x01red'";
     QTest::newRow("unknown option") << QStringList {"--sparkle"} << "sparkle";
     QTest::newRow("stray argument") << QStringList {"-d", "2", "extra"} << "'extra'";
     QTest::newRow("no output") << QStringList {"NO-OUTPUT"} << "-o";
     QTest::newRow("output in a missing directory") << QStringList {"-o", "DIR/missing/star.png"} << "missing";
     QTest::newRow("output is a directory") << QStringList {"-o", "DIR"} << "directory";
     QTest::newRow("output under a regular file") << QStringList {"-o", "DIR/file.txt/star.png"} << "file.txt";
+    // Read as UTF-8 the name would be two U+FFFD: another file.
+    QTest::newRow("output named by bytes that are not UTF-8")
+        << QStringList {"-o", "DIR/BYTES:\\xff\\xfe.svg"} << "'DIR/\\xff\\xfe.svg': it is not UTF-8 text";
+    QTest::newRow("output name longer than the file system takes")
+        << QStringList {"-o", "DIR/" + QString(300, 'a') + ".svg"} << "File name too long";
+    // Its save file's name is cut to fit; the name itself does not.
+    QTest::newRow("output name one byte too long")
+        << QStringList {"-o", "DIR/" + QString(252, 'a') + ".png"} << "File name too long";
+    QTest::newRow("output in a missing directory with a newline in its name: one line")
+        << QStringList {"-o", "DIR/new\nline/star.png"} << "new\\nline";
     QTest::newRow("format unknown") << QStringList {"--format", "jpeg"} << "'jpeg'";
     QTest::newRow("format empty") << QStringList {"--format="} << "--format";
     QTest::newRow("format without a value") << QStringList {"-o", "DIR/star.svg", "--format"} << "--format";
@@ -132,10 +183,17 @@ void tst_Render::rejectsBadInput()
 
     for (QString& argument : arguments)
         argument.replace("DIR", tool.scratchDir());
+    named.replace("DIR", tool.scratchDir());
     if (arguments.removeAll("NO-OUTPUT") == 0 && !arguments.contains("-o"))
         arguments << "-o" << tool.path("star.png");
 
-    const Run result = tool.run(arguments);
+    // "BYTES:" marks an argument whose \\xNN are bytes, handed on by the shell.
+    const bool bytes = std::any_of(arguments.cbegin(), arguments.cend(),
+        [](const QString& argument) { return argument.contains("BYTES:"); });
+    QList<QByteArray> raw;
+    for (const QString& argument : arguments)
+        raw << bytesOf(QString(argument).remove("BYTES:"));
+    const Run result = bytes ? tool.runInShell({}, raw) : tool.run(arguments);
     QCOMPARE(result.status, 2);
     QVERIFY(result.out.isEmpty());
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
