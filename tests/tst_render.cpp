@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -50,12 +52,20 @@ private slots:
     void rejectsBadInput();
     void aFailedWriteFailsCleanly_data();
     void aFailedWriteFailsCleanly();
+    void aFailedWriteKeepsTheOldFile_data();
+    void aFailedWriteKeepsTheOldFile();
     void noDisplayFailsCleanly();
     void helpAndVersion();
+    void cleanupTestCase();
 
 private:
+    void mountSmallDisk();
+
     std::unique_ptr<FigureCheck> check;
     RenderTool tool;
+    // A file system of 64 KiB, to fill; where none can be mounted, why not.
+    QTemporaryDir smallDisk;
+    QString noSmallDisk = QStringLiteral("not mounted");
 };
 
 void tst_Render::initTestCase()
@@ -63,6 +73,27 @@ void tst_Render::initTestCase()
     QVERIFY2(tool.setupError().isEmpty(), qPrintable(tool.setupError()));
     check = std::make_unique<FigureCheck>(DriverColour::Target::FramebufferObject);
     QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
+    mountSmallDisk();
+}
+
+// Only root may mount one, as CI runs.
+void tst_Render::mountSmallDisk()
+{
+    if (!smallDisk.isValid())
+        return;
+    QProcess mount;
+    mount.setProcessChannelMode(QProcess::MergedChannels);
+    mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", smallDisk.path()});
+    if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+        noSmallDisk = QStringLiteral("mount: ") + QString::fromLocal8Bit(mount.readAll()).trimmed();
+    else
+        noSmallDisk.clear();
+}
+
+void tst_Render::cleanupTestCase()
+{
+    if (noSmallDisk.isEmpty())
+        QProcess::execute(QStringLiteral("umount"), {smallDisk.path()});
 }
 
 void tst_Render::init()
@@ -233,6 +264,68 @@ void tst_Render::aFailedWriteFailsCleanly()
     const QByteArray err = process.readAllStandardError();
     const QList<QByteArray> lines = err.trimmed().split('\n');
     QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write"), err.constData());
+    QVERIFY2(lines.front().contains("No space left on device"), err.constData());
+}
+
+void tst_Render::aFailedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("fullDisk"); // else a limit on the file's size, ulimit -f
+
+    for (const char* format : {"png", "svg", "pdf"}) {
+        QTest::addRow("%s, full disk", format) << format << true;
+        QTest::addRow("%s, file size limit", format) << format << false;
+    }
+}
+
+// The old picture stays, byte for byte, with nothing beside it; the line
+// gives the system's reason.
+void tst_Render::aFailedWriteKeepsTheOldFile()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, fullDisk);
+    if (fullDisk && !noSmallDisk.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no small disk to fill: ") + noSmallDisk));
+
+    QDir dir(fullDisk ? smallDisk.path() : tool.scratchDir());
+    for (const QString& name : dir.entryList(QDir::Files))
+        QVERIFY(dir.remove(name));
+    const QString file = dir.filePath(QStringLiteral("star.") + format);
+    const Run first = tool.run({"-d", "2", "-o", file});
+    QVERIFY2(first.status == 0, first.err.constData());
+    QFile picture(file);
+    QVERIFY(picture.open(QIODevice::ReadOnly));
+    const QByteArray old = picture.readAll();
+    picture.close();
+
+    Run result;
+    QByteArray reason;
+    if (fullDisk) {
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) > 0) { }
+        filler.close();
+        // Small enough to sit whole in a write buffer until the file is closed.
+        result = tool.run({"-d", "1", "-c", "red", "-o", file});
+        reason = "No space left on device";
+    } else {
+        result = tool.runInShell(QStringLiteral("ulimit -f 4"), {"-d", "6", "-f", "-o", file.toUtf8()});
+        reason = "File too large";
+    }
+    const QStringList after = dir.entryList(QDir::Files);
+
+    QCOMPARE(result.status, 1);
+    const QList<QByteArray> lines = result.err.trimmed().split('\n');
+    QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write"),
+        result.err.constData());
+    QVERIFY2(lines.front().contains(reason), result.err.constData());
+    QVERIFY(picture.open(QIODevice::ReadOnly));
+    QVERIFY2(picture.readAll() == old, "the old picture was changed");
+    QStringList expected {QFileInfo(file).fileName()};
+    if (fullDisk)
+        expected.prepend(QStringLiteral("filler"));
+    QCOMPARE(after, expected);
 }
 
 void tst_Render::noDisplayFailsCleanly()
