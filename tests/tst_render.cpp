@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,8 @@ private slots:
     void aFailedWriteFailsCleanly();
     void aFailedWriteKeepsTheOldFile_data();
     void aFailedWriteKeepsTheOldFile();
+    void withinAMemoryLimit_data();
+    void withinAMemoryLimit();
     void noDisplayFailsCleanly();
     void helpAndVersion();
     void cleanupTestCase();
@@ -326,6 +329,75 @@ void tst_Render::aFailedWriteKeepsTheOldFile()
     if (fullDisk)
         expected.prepend(QStringLiteral("filler"));
     QCOMPARE(after, expected);
+}
+
+void tst_Render::withinAMemoryLimit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<qint64>("mebibytes"); // the limit on the address space, as ulimit -v sets it
+    QTest::addColumn<QString>("outcome"); // "written", "too little", or "either"
+
+    // The OpenGL driver's threads are fitted to the limit, however many
+    // cores; what is too little is told before the driver is loaded.
+    const QStringList deepest = {"-d", "7", "-f", "-s", "--size", "8192"};
+    QTest::newRow("PNG, 800 px, 300 MiB: too little for the driver")
+        << QStringList {"-d", "7", "-o", "star.png"} << qint64(300) << "too little";
+    QTest::newRow("PNG, 800 px, 600 MiB")
+        << QStringList {"-d", "7", "-o", "star.png"} << qint64(600) << "written";
+    QTest::newRow("PNG, 8192 px, 1 GiB: too little for the frame")
+        << deepest + QStringList {"-o", "star.png"} << qint64(1024) << "too little";
+    QTest::newRow("PNG, 8192 px, 2 GiB")
+        << deepest + QStringList {"-o", "star.png"} << qint64(2048) << "written";
+    QTest::newRow("PNG, 8192 px, 4 GiB")
+        << deepest + QStringList {"-o", "star.png"} << qint64(4096) << "written";
+    QTest::newRow("SVG, 8192 px, 100 MiB")
+        << deepest + QStringList {"-o", "star.svg"} << qint64(100) << "written";
+    // Qt makes the whole document in memory, at about the limit.
+    QTest::newRow("PDF, 8192 px, 100 MiB")
+        << deepest + QStringList {"-o", "star.pdf"} << qint64(100) << "either";
+}
+
+// Each limit gives the picture, or one line and status 1: no hang, no abort.
+void tst_Render::withinAMemoryLimit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(qint64, mebibytes);
+    QFETCH(QString, outcome);
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer maps terabytes of shadow memory: no limit on the address space leaves it room");
+#endif
+    const QString file = tool.path(arguments.constLast());
+    arguments.last() = file;
+    const Run result = tool.run(arguments, mebibytes);
+
+    const bool written = result.status == 0;
+    if (outcome != QLatin1String("either"))
+        QVERIFY2(written == (outcome == QLatin1String("written")),
+            qPrintable(
+                QStringLiteral("status %1: ").arg(result.status) + QString::fromLocal8Bit(result.err)));
+    if (written) {
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        QFile picture(file);
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        const QByteArray bytes = picture.readAll();
+        if (file.endsWith(".png"))
+            QCOMPARE(QImageReader(file).size(),
+                arguments.contains("--size") ? QSize(8192, 8192) : QSize(800, 800));
+        else if (file.endsWith(".pdf"))
+            QVERIFY(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"));
+        else
+            QVERIFY(bytes.trimmed().endsWith("</svg>"));
+        return;
+    }
+    QCOMPARE(result.status, 1);
+    const QList<QByteArray> lines = result.err.trimmed().split('\n');
+    QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: "), result.err.constData());
+    if (outcome == QLatin1String("too little"))
+        QVERIFY2(lines.front().contains(QStringLiteral("cannot start: its address space is limited to %1 MiB")
+                                            .arg(mebibytes)
+                                            .toUtf8()),
+            result.err.constData());
+    QVERIFY(!QFile::exists(file));
 }
 
 void tst_Render::noDisplayFailsCleanly()
