@@ -43,7 +43,8 @@ std::unique_ptr<QFileDevice> openOutput(const QString& path)
 // terminal or a device has nothing to sync.
 QString syncProblem(const QFileDevice& file)
 {
-    if (::fsync(file.handle()) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP)
+    // ENOTSUP and EOPNOTSUPP are one number on Linux, two elsewhere.
+    if (::fsync(file.handle()) == 0 || errno == EINVAL || errno == ENOTSUP)
         return {};
     return QString::fromLocal8Bit(std::strerror(errno));
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr qint64 mebibyte = 1024 * 1024;
+constexpr qint64 mebibyte = qint64(1024) * 1024;
 // What the OpenGL driver maps beside the program, with Qt's own threads and
 // the window system's buffers, but without the driver's threads and malloc's
 // arenas: llvmpipe with LLVM, measured at 270 to 300 MiB.

@@ -18,7 +18,7 @@ namespace {
 
 // The view's frame as the window system keeps it, with room to spare: four
 // 800 x 800 buffers of four bytes a pixel, at twice the size.
-constexpr qint64 frameBytes = 4 * 800 * 800 * 4 * 4;
+constexpr qint64 frameBytes = qint64(4) * 800 * 800 * 4 * 4;
 
 } // namespace
 
