@@ -230,6 +230,10 @@ void tst_Startup::failsWithOneLine_data()
         << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=big"} << QStringList()
         << "cannot open a window: QT_SCALE_FACTOR holds 'big'"
         << "unset it" << false;
+    QTest::newRow("QT_SCALE_FACTOR with a newline: quoted on one line")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=big\n"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds 'big\\x0a'"
+        << "unset it" << false;
     QTest::newRow("QT_SCREEN_SCALE_FACTORS, one screen's factor zero")
         << QStringList {"DISPLAY=$DISPLAY", "QT_SCREEN_SCALE_FACTORS=1;screen=0"} << QStringList()
         << "cannot open a window: QT_SCREEN_SCALE_FACTORS holds '0'"

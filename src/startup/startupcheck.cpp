@@ -15,9 +15,8 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
-
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,9 +235,15 @@ bool StartupCheck::canDraw(const QOpenGLContext* context) const
     return refuse(problem);
 }
 
+// One line, whatever the settings the problem quotes hold.
 bool StartupCheck::refuse(const QString& problem) const
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(problem));
+    QString line;
+    for (const QChar c : problem)
+        line += c.category() == QChar::Other_Control
+            ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+            : QString(c);
+    std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(line));
     std::fflush(stderr);
     return false;
 }
