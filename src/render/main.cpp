@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     // Read before Qt starts, so that help and bad input need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        if (!isText(argv[i]))
+        if (i > 0 && !isText(argv[i]))
             return fail(badInput,
                 QStringLiteral(
                     "cannot take '%1': it is not UTF-8 text, so as a name it would name another file")
