@@ -173,7 +173,6 @@ bool StartupCheck::fitsOnScreen(QSize size) const
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return true;
-    const QSize room = screen->geometry().size();
     const qreal scale = screen->devicePixelRatio();
     const QString scaled = QStringLiteral("cannot open a window: scaled by %1, the %2 x %3 window ")
                                .arg(scale)
@@ -184,6 +183,8 @@ bool StartupCheck::fitsOnScreen(QSize size) const
         return refuse(scaled
             + QStringLiteral(
                 "has no pixels; give QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS a larger factor"));
+    // Read only now: at a scale that small the screen's size overflows.
+    const QSize room = screen->geometry().size();
     if (size.width() <= room.width() && size.height() <= room.height())
         return true;
     return refuse(scaled
