@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 
 #include <sys/mman.h>
@@ -91,9 +92,14 @@ QString MemoryLimit::fit(qint64 frameBytes)
         mallopt(M_ARENA_MAX, arenas);
 #endif
     const qint64 fixed = inUse + driverBytes + (arenas - 1) * arenaBytes + frameBytes;
-    bool given = false;
-    qint64 threads = qEnvironmentVariableIntValue("LP_NUM_THREADS", &given);
-    if (!given) {
+    qint64 threads = 0;
+    if (qEnvironmentVariableIsSet("LP_NUM_THREADS")) {
+        // llvmpipe reads what it cannot as its own count, one a core.
+        bool number = false;
+        threads = qEnvironmentVariableIntValue("LP_NUM_THREADS", &number);
+        if (!number)
+            threads = threadsFitting(std::numeric_limits<qint64>::max());
+    } else {
         threads = threadsFitting(limit - fixed - spareBytes);
         qputenv("LP_NUM_THREADS", QByteArray::number(threads));
     }
