@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -218,18 +219,47 @@ PngEncoder::PngEncoder(int width, int height)
     const qsizetype rowBytes = this->rowBytes();
     preferredStripRows = static_cast<int>(std::clamp<qsizetype>(stripBytes / rowBytes, 1, this->height));
     contextRows = static_cast<int>((windowBytes + rowBytes) / (rowBytes + 1));
-    const int threads = std::max(QThread::idealThreadCount(), 1);
-    pool.setMaxThreadCount(threads);
-    // One strip a thread: the reader is quicker than the compressors and
-    // never waits long for a free one.
-    maxQueued = threads;
     const qsizetype strips = (this->height + preferredStripRows - 1) / preferredStripRows;
     pieces.resize(static_cast<size_t>(strips));
+    // No more threads than strips; as many as can be started.
+    const int threads = static_cast<int>(std::clamp<qsizetype>(QThread::idealThreadCount(), 1, strips));
+    for (int i = 0; i < threads; ++i) {
+        try {
+            workers.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    // One strip a thread: the reader is quicker than the compressors and
+    // never waits long for a free one.
+    maxQueued = std::max(int(workers.size()), 1);
 }
 
 PngEncoder::~PngEncoder()
 {
-    pool.waitForDone();
+    {
+        QMutexLocker lock(&mutex);
+        closing = true;
+        jobWaiting.wakeAll();
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+void PngEncoder::work()
+{
+    QMutexLocker lock(&mutex);
+    for (;;) {
+        while (jobs.empty() && !closing)
+            jobWaiting.wait(&mutex);
+        if (jobs.empty())
+            return;
+        const Job job = std::move(jobs.front());
+        jobs.pop_front();
+        lock.unlock();
+        compress(job);
+        lock.relock();
+    }
 }
 
 bool PngEncoder::addRows(QByteArray strip, RowOrder order)
@@ -263,11 +293,15 @@ bool PngEncoder::addRows(QByteArray strip, RowOrder order)
             QMutexLocker lock(&mutex);
             pieces.resize(static_cast<size_t>(job.index) + 1);
         }
-        {
-            QMutexLocker lock(&mutex);
-            ++queued;
+        QMutexLocker lock(&mutex);
+        ++queued;
+        if (workers.empty()) {
+            lock.unlock();
+            compress(job);
+        } else {
+            jobs.push_back(std::move(job));
+            jobWaiting.wakeOne();
         }
-        pool.start([this, job] { compress(job); });
     } catch (const std::bad_alloc&) {
         fail(QStringLiteral("out of memory"));
         return false;
@@ -358,13 +392,16 @@ void PngEncoder::fail(const QString& why)
 QByteArray PngEncoder::finish(const std::function<void(double done)>& progress)
 {
     constexpr int tellEveryMs = 100;
-    while (!pool.waitForDone(tellEveryMs))
-        if (progress) {
-            QMutexLocker lock(&mutex);
-            const double done = double(compressed) / std::max(stripsTaken, 1);
-            lock.unlock();
-            progress(done);
-        }
+    QMutexLocker lock(&mutex);
+    while (queued > 0) {
+        if (jobDone.wait(&mutex, tellEveryMs) || !progress)
+            continue;
+        const double done = double(compressed) / std::max(stripsTaken, 1);
+        lock.unlock();
+        progress(done);
+        lock.relock();
+    }
+    lock.unlock();
     if (errorString().isEmpty() && rowsTaken != height)
         fail(QStringLiteral("the picture was given %1 of its %2 rows").arg(rowsTaken).arg(height));
     if (!errorString().isEmpty())

@@ -8,10 +8,11 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
-#include <QThreadPool>
 #include <QWaitCondition>
 
+#include <deque>
 #include <functional>
+#include <thread>
 #include <vector>
 
 // The picture is one zlib stream cut into strips: each strip is filtered and
@@ -19,7 +20,9 @@
 // with the end of the strip above it as its dictionary, so that the joined
 // stream compresses about as well as one made in a single pass. Strips are
 // queued only so far ahead of the threads, so that the encoder holds a few
-// strips at a time, never the whole picture.
+// strips at a time, never the whole picture. Where no thread can be started
+// (a tight limit on the address space), strips are compressed as they come,
+// on the caller's thread.
 class PngEncoder
 {
 public:
@@ -69,6 +72,7 @@ private:
         qsizetype inputBytes = 0;
     };
 
+    void work();
     void compress(const Job& job);
     QString compressStrip(const Job& job, Piece* piece) const;
     void fail(const QString& why);
@@ -83,10 +87,14 @@ private:
     int stripsTaken = 0;
     QByteArray previousTail;
 
-    QThreadPool pool;
-    int maxQueued = 2;
+    std::vector<std::thread> workers;
+    int maxQueued = 1;
     mutable QMutex mutex;
     QWaitCondition jobDone;
+    QWaitCondition jobWaiting;
+    std::deque<Job> jobs;
+    bool closing = false;
+    // Strips taken and not yet compressed.
     int queued = 0;
     int compressed = 0;
     std::vector<Piece> pieces;
