@@ -19,6 +19,7 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,13 +204,15 @@ private slots:
 
     void firstFrameIsRight_data();
     void firstFrameIsRight();
+    void showingTheWindowAgainDrawsTheFigureOnce();
     void windowHasTheDesktopEntrysAppId();
     void failsWithOneLine_data();
     void failsWithOneLine();
 
 private:
     QString expand(QString text) const;
-    void start(QProcess& program, const QStringList& settings) const;
+    void start(QProcess& program, const QStringList& settings,
+        const QString& binary = QStringLiteral(HEXAGRAM_BINARY)) const;
     QImage settledCapture(QProcess& program, qsizetype logStart);
     QString keepCapture(const QImage& capture, const QString& name) const;
     static int subSurfaceFrames(const QString& log);
@@ -245,7 +248,7 @@ QString tst_Wayland::expand(QString text) const
 
 // No X display: only what any process needs, the sanitizers' settings when
 // the test runs under them, and the case's own.
-void tst_Wayland::start(QProcess& program, const QStringList& settings) const
+void tst_Wayland::start(QProcess& program, const QStringList& settings, const QString& binary) const
 {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment env;
@@ -256,7 +259,7 @@ void tst_Wayland::start(QProcess& program, const QStringList& settings) const
     for (const QString& setting : settings)
         env.insert(setting.section(QLatin1Char('='), 0, 0), expand(setting.section(QLatin1Char('='), 1)));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(HEXAGRAM_BINARY), {});
+    program.start(binary, {});
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 }
 
@@ -350,20 +353,70 @@ void tst_Wayland::firstFrameIsRight()
 }
 
 // The view is the program's only sub-surface: each buffer attached to a
-// sub-surface is a frame of the figure, as the compositor's log has it.
+// sub-surface is a frame of the figure, as the compositor's log has it. The
+// log is read in order, since a client gives a destroyed surface's id to
+// the next one it makes.
 int tst_Wayland::subSurfaceFrames(const QString& log)
 {
-    static const QRegularExpression made(QStringLiteral(
-        R"re(client (\w+) rq wl_subcompositor@\d+\.get_subsurface\(new id wl_subsurface@\d+, (wl_surface@\d+),)re"));
-    QStringList surfaces;
-    for (auto match = made.globalMatch(log); match.hasNext();) {
-        const QRegularExpressionMatch m = match.next();
-        surfaces << QStringLiteral("client %1 rq %2.attach(").arg(m.captured(1), m.captured(2));
-    }
+    static const QRegularExpression request(QStringLiteral(
+        R"re(client (\w+) rq (?:wl_subcompositor@\d+\.get_subsurface\(new id wl_subsurface@\d+, (wl_surface@\d+),|(wl_surface@\d+)\.(attach|destroy)\())re"));
+    QSet<QString> subSurfaces;
     int frames = 0;
-    for (const QString& attach : surfaces)
-        frames += int(log.count(attach));
+    for (auto match = request.globalMatch(log); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (!m.captured(2).isEmpty()) {
+            subSurfaces.insert(m.captured(1) + ' ' + m.captured(2));
+            continue;
+        }
+        const QString surface = m.captured(1) + ' ' + m.captured(3);
+        if (m.captured(4) == QLatin1String("destroy"))
+            subSurfaces.remove(surface);
+        else if (subSurfaces.contains(surface))
+            ++frames;
+    }
     return frames;
+}
+
+// Hidden and shown again, the window has new surfaces, with no frame on
+// them: the view draws its figure again, once.
+void tst_Wayland::showingTheWindowAgainDrawsTheFigureOnce()
+{
+    const qsizetype logStart = compositor->log().size();
+    QProcess program;
+    start(program,
+        {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=$SOCKET",
+            "QT_WAYLAND_DISABLE_WINDOWDECORATION=1"},
+        QStringLiteral(HEXAGRAM_SHOW_AGAIN));
+    for (QDeadlineTimer deadline(20000); !program.canReadLine() && !deadline.hasExpired();) {
+        if (program.state() != QProcess::Running)
+            break;
+        program.waitForReadyRead(100);
+    }
+    if (program.readLine().trimmed() != "shown again") {
+        stop(program);
+        QFAIL(
+            qPrintable(QStringLiteral("the window was not hidden and shown again within 20 s; stderr was:\n")
+                + QString::fromLocal8Bit(program.readAllStandardError())));
+    }
+    const QImage capture = settledCapture(program, logStart);
+    stop(program);
+    QVERIFY2(!capture.isNull(),
+        qPrintable(QStringLiteral("no window settled on the screen within 30 s; stderr was:\n")
+            + QString::fromLocal8Bit(program.readAllStandardError())));
+
+    const QRect window = windowArea(capture);
+    const QString kept = keepCapture(capture, QString::fromUtf8(QTest::currentTestFunction()));
+    QVERIFY2(window.size() == windowSize,
+        qPrintable(QStringLiteral("the window is %1 x %2, see %3")
+                       .arg(window.width())
+                       .arg(window.height())
+                       .arg(kept)));
+    const QString faults = figure->faults(
+        capture.copy(window.x(), window.y(), viewSide, viewSide), {1, false, false, Qt::white});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults + QStringLiteral(", see ") + kept));
+    QFile::remove(kept);
+    // The first showing's frame, and one more.
+    QCOMPARE(subSurfaceFrames(compositor->log().mid(logStart)), 2);
 }
 
 // The shell finds the desktop entry, and with it the icon, by the app id.
