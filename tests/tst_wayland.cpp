@@ -264,7 +264,7 @@ void tst_Wayland::start(QProcess& program, const QStringList& settings, const QS
 }
 
 // The screen once a window has stood on it unchanged for a second, after
-// the view's first frame reached the compositor (or, should none come, 10 s
+// the view's first frame reached the compositor (or, should none come, 5 s
 // after the window appeared, for the picture to show the fault): the program
 // draws only on change, so what it shows then it shows for good. `logStart`
 // is where the compositor's log stood when the program started.
@@ -283,7 +283,7 @@ QImage tst_Wayland::settledCapture(QProcess& program, qsizetype logStart)
             continue;
         }
         if (viewWait.isForever())
-            viewWait.setRemainingTime(10000);
+            viewWait.setRemainingTime(5000);
         same = now == last ? same + 1 : 0;
         last = now;
         if (same >= 4 && (viewWait.hasExpired() || subSurfaceFrames(compositor->log().mid(logStart)) > 0))
@@ -387,16 +387,17 @@ void tst_Wayland::showingTheWindowAgainDrawsTheFigureOnce()
         {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=$SOCKET",
             "QT_WAYLAND_DISABLE_WINDOWDECORATION=1"},
         QStringLiteral(HEXAGRAM_SHOW_AGAIN));
-    for (QDeadlineTimer deadline(20000); !program.canReadLine() && !deadline.hasExpired();) {
+    for (QDeadlineTimer deadline(10000); !program.canReadLine() && !deadline.hasExpired();) {
         if (program.state() != QProcess::Running)
             break;
         program.waitForReadyRead(100);
     }
     if (program.readLine().trimmed() != "shown again") {
         stop(program);
-        QFAIL(
-            qPrintable(QStringLiteral("the window was not hidden and shown again within 20 s; stderr was:\n")
-                + QString::fromLocal8Bit(program.readAllStandardError())));
+        QFAIL(qPrintable(
+            QStringLiteral(
+                "no first frame to hide the window after, or no showing again, within 10 s; stderr was:\n")
+            + QString::fromLocal8Bit(program.readAllStandardError())));
     }
     const QImage capture = settledCapture(program, logStart);
     stop(program);
