@@ -418,12 +418,13 @@ void tst_Vector::svgCornersAreTheModelsToAThousandth()
         [](const ModelTriangle& a, const ModelTriangle& b) { return a.level < b.level; });
     QCOMPARE(numbers.size(), qsizetype(expected.size() * 6));
     const double half = size / 2.0;
+    qsizetype next = 0;
     for (size_t i = 0; i < expected.size(); ++i) {
         for (size_t k = 0; k < 3; ++k) {
             const QPointF corner = expected[i].corners.at(k);
             const std::array<double, 2> exact = {(corner.x() + 1) * half, (1 - corner.y()) * half};
             for (size_t axis = 0; axis < 2; ++axis) {
-                const QString& text = numbers.at(qsizetype(i * 6 + k * 2 + axis));
+                const QString& text = numbers.at(next++);
                 QVERIFY2(std::abs(text.toDouble() - exact.at(axis)) <= 0.0005 + 1e-9,
                     qPrintable(QStringLiteral("triangle %1, corner %2: %3 written for %4")
                                    .arg(i)
