@@ -116,7 +116,7 @@ void tst_PngEncoder::decodesToThePixelsGiven_data()
     QTest::newRow("one strip, the whole picture")
         << 64 << 48 << std::vector<int> {48} << Order::TopDown << Content::Figure;
     QTest::newRow("the encoder's strips, bottom up as OpenGL reads them")
-        << 1000 << 700 << std::vector<int> {} << Order::BottomUp << Content::Figure;
+        << 1500 << 1000 << std::vector<int> {} << Order::BottomUp << Content::Figure;
     QTest::newRow("strips of uneven sizes, bottom up")
         << 333 << 257 << std::vector<int> {1, 7, 3, 40} << Order::BottomUp << Content::Figure;
     // Each strip's dictionary then reaches back over many strips above it.
@@ -128,7 +128,7 @@ void tst_PngEncoder::decodesToThePixelsGiven_data()
     QTest::newRow("rows wider than the window")
         << 12000 << 30 << std::vector<int> {4} << Order::BottomUp << Content::Figure;
     QTest::newRow("noise in the encoder's strips")
-        << 700 << 600 << std::vector<int> {} << Order::TopDown << Content::Noise;
+        << 1500 << 1000 << std::vector<int> {} << Order::TopDown << Content::Noise;
 }
 
 void tst_PngEncoder::decodesToThePixelsGiven()

@@ -25,6 +25,8 @@ constexpr int windowBytes = 32768;
 // About this many raw bytes a strip: small enough to keep every thread busy
 // and the queue small, large enough that setting up each strip costs little.
 constexpr qsizetype stripBytes = qsizetype(256) * 1024;
+// Up to this many raw bytes, the picture is compressed in one strip.
+constexpr qsizetype wholeBytes = qsizetype(4) * 1024 * 1024;
 // zlib's default level, as libpng uses it.
 constexpr int level = 6;
 constexpr int bpp = PngEncoder::bytesPerPixel;
@@ -217,7 +219,12 @@ PngEncoder::PngEncoder(int width, int height)
     , height(std::max(height, 1))
 {
     const qsizetype rowBytes = this->rowBytes();
-    preferredStripRows = static_cast<int>(std::clamp<qsizetype>(stripBytes / rowBytes, 1, this->height));
+    // A small picture is one strip: every strip costs a few dozen bytes
+    // where its stream restarts, and threads would save little time.
+    const bool small = rowBytes * this->height <= wholeBytes;
+    preferredStripRows = small
+        ? this->height
+        : static_cast<int>(std::clamp<qsizetype>(stripBytes / rowBytes, 1, this->height));
     contextRows = static_cast<int>((windowBytes + rowBytes) / (rowBytes + 1));
     const qsizetype strips = (this->height + preferredStripRows - 1) / preferredStripRows;
     pieces.resize(static_cast<size_t>(strips));
