@@ -5,7 +5,9 @@
 #include "mainwindow.h"
 
 #include "startupcheck.h"
+#include "translations.h"
 #include "viewdescription.h"
+#include "viewmenu.h"
 #include "wgl.h"
 #include "wgui.h"
 
@@ -37,6 +39,9 @@ QWidget* createMainWindow()
 {
     auto* wmain = new QWidget;
     wmain->setFixedSize(1000, 800);
+    wmain->setWindowTitle(QCoreApplication::translate("MainWindow", "Гексаграмма"));
+    // It cannot be resized, so no decoration offers to maximise it.
+    wmain->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     // The view draws straight into a native window of its own; the
     // container takes its place in the window and owns it.
@@ -59,6 +64,7 @@ QWidget* createMainWindow()
     QObject::connect(wgui, &WGUI::changeColoredDepth, wgl, &wGL::setColoredDepth);
     QObject::connect(wgui, &WGUI::changeColor, wgl, &wGL::setBaseColor);
     describeView(view, wgl, wgui);
+    new ViewMenu(wmain, view, wgl);
 
     return wmain;
 }
@@ -84,6 +90,7 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     if (!check.canLookForWayland(argc, argv))
         return 1;
     QApplication app(argc, argv);
+    installToolkitTranslation(app);
 
     // The window lives for the whole run; closing it, the last window, ends
     // the event loop. Declared after the application, it goes before it.
