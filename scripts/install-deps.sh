@@ -12,7 +12,9 @@
 #   scripts/install-deps.sh --lint    also the code checkers (scripts/lint.sh)
 set -eu
 
+# qt6-translations-l10n puts Qt's own dialogs in the panel's language.
 packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core"
+packages="$packages qt6-translations-l10n"
 for arg in "$@"; do
     case "$arg" in
     # The install and package tests need the freedesktop validators, dpkg-dev
@@ -21,11 +23,12 @@ for arg in "$@"; do
     # xdotool to click and type as a person would, the vector test rsvg-convert
     # and poppler's tools to open the SVG and PDF, the launcher test xprop and
     # xwininfo to read the window's class, the Wayland test a headless weston
-    # and Qt's Wayland platform; reuse checks the licence of every file.
+    # and Qt's Wayland platform, the copy test xclip to read the clipboard as
+    # another program does; reuse checks the licence of every file.
     --test)
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
-        packages="$packages x11-utils weston qt6-wayland"
+        packages="$packages x11-utils weston qt6-wayland xclip"
         ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;
