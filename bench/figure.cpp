@@ -4,19 +4,15 @@
 // figure.cpp: the triangle count and the figure's GL calls.
 #include "figure.h"
 
-#include <GL/gl.h>
+#include "figuregeometry.h"
 
-#include <array>
+#include <GL/gl.h>
 
 namespace {
 
-// Height of the unit triangle, sqrt(3)/2.
-constexpr double height = 0.8660254037844386;
-// From the centre of a hexagram of side 1 to the centroid of each point.
-constexpr double childOffset = 4 * height / 9;
-constexpr double childScale = 1.0 / 3.0;
-// The six children in drawing order, clockwise angles in degrees.
-constexpr std::array<double, 6> childAngles = {0, 60, -60, 180, 120, -120};
+// The floor shares the figure's numbers, not the view's code: it issues its
+// own GL calls.
+using namespace FigureGeometry;
 
 float unit(int component)
 {
@@ -26,9 +22,8 @@ float unit(int component)
 void drawTriangle()
 {
     glBegin(GL_TRIANGLES);
-    glVertex2f(0.0f, 0.57735026f);
-    glVertex2f(-0.5f, -0.28867513f);
-    glVertex2f(0.5f, -0.28867513f);
+    for (const Point& corner : unitTriangle)
+        glVertex2f(static_cast<float>(corner.x), static_cast<float>(corner.y));
     glEnd();
 }
 
@@ -40,12 +35,12 @@ void paintStar(const FigureParameters& figure, unsigned int iteration)
 
     if (figure.shaded) {
         auto shade
-            = [&](int component) { return static_cast<float>((iteration * (component / 255.0)) / depth); };
+            = [&](int component) { return static_cast<float>(shadedChannel(component, iteration, depth)); };
         glColor3f(shade(figure.base.red()), shade(figure.base.green()), shade(figure.base.blue()));
     }
 
     glPushMatrix();
-    glRotated(60, 0, 0, -1);
+    glRotated(starTurn, 0, 0, -1);
     drawTriangle();
     glPopMatrix();
 

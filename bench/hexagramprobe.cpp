@@ -4,6 +4,7 @@
 // hexagramprobe.cpp: the program as main.cpp starts it, with a watch on the
 // view that reports the first frame on screen.
 #include "mainwindow.h"
+#include "program.h"
 #include "startupwatch.h"
 #include "wgl.h"
 

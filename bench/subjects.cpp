@@ -100,12 +100,7 @@ Subjects::Subjects()
     wGL* view = programView;
     auto* viewMeter = new FrameMeter(view);
     QObject::connect(view, &wGL::frameSwapped, viewMeter, &FrameMeter::swapped);
-    subjects[View] = {"view",
-        [view](const FigureParameters& f) {
-            view->setFill(f.fill);
-            view->setColoredDepth(f.shaded);
-            view->setMaxDepth(static_cast<unsigned char>(f.depth));
-        },
+    subjects[View] = {"view", [view](const FigureParameters& f) { view->setParameters(f); },
         [view](const FigureParameters& f) { view->setMaxDepth(static_cast<unsigned char>(f.depth)); },
         [view] { return static_cast<QWindow*>(view); }, viewMeter};
 

@@ -8,7 +8,7 @@
 # tests leave them out; so does the sanitizer build, whose interceptors stand
 # in for the checked calls.
 
-# hexagram_harden(<target>...): for the programs and the library built into them.
+# hexagram_harden(<target>...): for the programs and the libraries built into them.
 function(hexagram_harden)
     foreach(target IN LISTS ARGN)
         if(NOT HEXAGRAM_SANITIZE)
@@ -23,4 +23,7 @@ function(hexagram_harden)
     endforeach()
 endfunction()
 
-hexagram_harden(hexagram_core hexagram hexagram-render)
+# Every library made with hexagram_add_library (the tests' own too, which is
+# harmless) goes into a program.
+get_property(HEXAGRAM_LIBRARIES GLOBAL PROPERTY HEXAGRAM_LIBRARIES)
+hexagram_harden(${HEXAGRAM_LIBRARIES} hexagram hexagram-render)

@@ -32,7 +32,7 @@ for arg in "$@"; do
         ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;
-    --lint) packages="$packages clang-format clang-tidy python3 reuse" ;;
+    --lint) packages="$packages clang-format clang-tidy reuse" ;;
     *)
         echo "install-deps.sh: unknown option '$arg' (use --test, --bench, --screenshots or --lint)" >&2
         exit 2

@@ -4,7 +4,7 @@
 
 # Checks the project's own sources: clang-format leaves every C++ file as it
 # is, clang-tidy (.clang-tidy) finds nothing, the committed icon is what
-# scripts/make-icon.py draws, and reuse finds the copyright and licence of
+# hexagram-make-icon (tools/) makes with the program's SVG writer, and reuse finds the copyright and licence of
 # every file (in its SPDX lines or in .reuse/dep5).
 #
 #   scripts/lint.sh BUILD_DIR
@@ -24,7 +24,7 @@ fail() {
     exit 1
 }
 
-for tool in clang-format clang-tidy python3 reuse; do
+for tool in clang-format clang-tidy reuse; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool not found (scripts/install-deps.sh --lint installs it)"
 done
 [ -f "$database" ] || fail "no $database: configure and build there first"
@@ -36,8 +36,10 @@ echo "lint: clang-format"
 clang-format --dry-run --Werror $sources || fail "clang-format would change the files above: run clang-format -i on them"
 
 echo "lint: icon"
-python3 scripts/make-icon.py - | cmp -s - data/org.hexagram.Hexagram.svg \
-    || fail "data/org.hexagram.Hexagram.svg is not what scripts/make-icon.py draws: run it and commit the result"
+icon_tool="$build_dir/tools/hexagram-make-icon"
+[ -x "$icon_tool" ] || fail "no $icon_tool: build $build_dir first"
+"$icon_tool" - | cmp -s - data/org.hexagram.Hexagram.svg \
+    || fail "data/org.hexagram.Hexagram.svg is not what $icon_tool makes: run it on that file and commit the result"
 
 echo "lint: reuse"
 # reuse skips what git ignores; its report names each file it finds wanting.

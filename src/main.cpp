@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // main.cpp: the entry point.
-#include "mainwindow.h"
+#include "program.h"
 
 int main(int argc, char* argv[])
 {

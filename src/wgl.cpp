@@ -4,6 +4,7 @@
 // wgl.cpp: the OpenGL view that draws the hexagram fractal.
 #include "wgl.h"
 
+#include "figuregeometry.h"
 #include "subsurfaceshow.h"
 
 #include <QGuiApplication>
@@ -13,19 +14,11 @@
 
 #include <GL/gl.h>
 
-#include <array>
 #include <memory>
 
 namespace {
 
-// Height of the unit triangle, sqrt(3)/2.
-constexpr double TH = 0.8660254037844386;
-// From the centre of a hexagram of side 1 to the centroid of each point.
-constexpr double childOffset = 4 * TH / 9;
-constexpr double childScale = 1.0 / 3.0;
-
-// The six children: up, upper right, upper left, down, lower right, lower left.
-constexpr std::array<double, 6> childAngles = {0, 60, -60, 180, 120, -120};
+using namespace FigureGeometry;
 
 // The top-level window that holds `window`, or the window itself.
 const QWindow* topOf(const QWindow* window)
@@ -50,9 +43,8 @@ float channel(int component)
 void paintTria()
 {
     glBegin(GL_TRIANGLES);
-    glVertex2f(0.0f, 0.57735026f);
-    glVertex2f(-0.5f, -0.28867513f);
-    glVertex2f(0.5f, -0.28867513f);
+    for (const Point& corner : unitTriangle)
+        glVertex2f(static_cast<float>(corner.x), static_cast<float>(corner.y));
     glEnd();
 }
 
@@ -102,6 +94,20 @@ QImage wGL::renderImage(int side)
     }
     gl->doneCurrent();
     return image;
+}
+
+FigureParameters wGL::parameters() const
+{
+    return {maxDepth, fill, coloredDepth, baseColor};
+}
+
+void wGL::setParameters(const FigureParameters& parameters)
+{
+    maxDepth = static_cast<unsigned char>(parameters.depth);
+    fill = parameters.fill;
+    coloredDepth = parameters.shaded;
+    baseColor = parameters.base;
+    updateGL();
 }
 
 void wGL::setMaxDepth(unsigned char maxDepth)
@@ -222,15 +228,14 @@ void wGL::paintStarOfDavid(unsigned int iteration)
         return;
 
     if (coloredDepth) {
-        // Divide by 255 first, then scale by level, then by depth: the order
-        // fixes the rounding of each shade.
-        auto shade
-            = [&](int component) { return static_cast<float>((iteration * (component / 255.0)) / maxDepth); };
+        auto shade = [&](int component) {
+            return static_cast<float>(shadedChannel(component, iteration, maxDepth));
+        };
         glColor3f(shade(baseColor.red()), shade(baseColor.green()), shade(baseColor.blue()));
     }
 
     glPushMatrix();
-    glRotated(60, 0, 0, -1);
+    glRotated(starTurn, 0, 0, -1);
     paintTria();
     glPopMatrix();
 

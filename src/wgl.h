@@ -4,6 +4,8 @@
 // wgl.h: the OpenGL view that draws the hexagram fractal.
 #pragma once
 
+#include "figureparameters.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWindow>
@@ -32,6 +34,7 @@ public:
     bool filled() const { return fill; }
     bool depthShaded() const { return coloredDepth; }
     QColor color() const { return baseColor; }
+    FigureParameters parameters() const;
 
     // The view's context, made on first use; null where none can be made.
     QOpenGLContext* context();
@@ -39,6 +42,9 @@ public:
     // `side` pixels with the view's own context; the window need not exist.
     // A null image where OpenGL cannot draw it.
     QImage renderImage(int side);
+
+    // All four at once, drawn as one frame.
+    void setParameters(const FigureParameters& parameters);
 
 public slots:
     virtual void setMaxDepth(unsigned char maxDepth);

@@ -16,9 +16,13 @@ WGUI::WGUI(QWidget* parent, const char* name)
 }
 
 // Assistive technology's Toggle action checks a box without clicking it, and
-// the figure must follow the box all the same. A click sends its change at
-// once, from clicked; a toggle is looked at once the event loop turns, and
-// sent only if no click has sent it by then, so a click still draws once.
+// the figure must follow the box all the same. The clicked handlers stay the
+// road of a click or Space, which the panel's users and tests expect to draw
+// before the event returns; but a click toggles the box before it reports
+// clicked, so toggled alone cannot tell a click from a Toggle action. A
+// toggle is therefore looked at once the event loop turns, and sent only if
+// no click has sent that state by then: a click still draws once, and a box
+// set back to the state it sent draws nothing.
 void WGUI::followToggles(QAbstractButton* box, bool WGUI::*sent, void (WGUI::*change)(bool))
 {
     connect(box, &QAbstractButton::toggled, this, [this, box, sent, change] {

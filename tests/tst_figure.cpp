@@ -7,7 +7,6 @@
 #include "figurecheck.h"
 #include "mainwindow.h"
 #include "screengrab.h"
-#include "showfigure.h"
 #include "wgl.h"
 
 #include <QImage>
@@ -106,7 +105,7 @@ void tst_Figure::wholeFrame()
 {
     QFETCH(FigureParameters, parameters);
 
-    showFigure(view, parameters);
+    view->setParameters(parameters);
     const QImage frame = onScreen(view);
     QCOMPARE(frame.size(), QSize(800, 800));
     const QString faults = check->faults(frame, parameters);

@@ -4,7 +4,6 @@
 // The view on a screen with two device pixels to the point: it fills all of
 // its 1600 x 1600 pixels with the figure, as exact as at one to one.
 #include "figurecheck.h"
-#include "showfigure.h"
 #include "wgl.h"
 
 #include <QTest>
@@ -84,7 +83,7 @@ void tst_HiDpi::wholeFrameAtTwiceTheSize_data()
 void tst_HiDpi::wholeFrameAtTwiceTheSize()
 {
     QFETCH(FigureParameters, parameters);
-    showFigure(view, parameters);
+    view->setParameters(parameters);
     QCOMPARE(view->lastFrame.size(), QSize(1600, 1600));
     const QString faults = check->faults(view->lastFrame, parameters);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));

@@ -63,24 +63,41 @@ QByteArray paint(const VectorFigure& figure, const QColor& colour)
         + QByteArray::number(VectorFigure::lineWidth) + R"(" stroke-linejoin="round")";
 }
 
-// A black square of the picture's size under the paths.
-QByteArray header(const VectorFigure& figure)
+QByteArray viewBox(const VectorFigure& figure, const SvgFrame& frame)
 {
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="%1" height="%1" viewBox="0 0 %1 %1">
-<title>Hexagram fractal, depth %2</title>
-<rect width="%1" height="%1" fill="#000000"/>
-)")
-        .arg(figure.size())
-        .arg(figure.depth())
-        .toUtf8();
+    if (frame.viewBox.isNull())
+        return "0 0 " + QByteArray::number(figure.size()) + ' ' + QByteArray::number(figure.size());
+    QByteArray box;
+    const QRectF& r = frame.viewBox;
+    for (double value : {r.x(), r.y(), r.width(), r.height()}) {
+        if (!box.isEmpty())
+            box += ' ';
+        appendNumber(box, value);
+    }
+    return box;
+}
+
+// A black square of the picture's size under the paths.
+QByteArray header(const VectorFigure& figure, const SvgFrame& frame)
+{
+    const QByteArray side = QByteArray::number(frame.side > 0 ? frame.side : figure.size());
+    QByteArray svg = R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width=")"
+        + side + R"(" height=")" + side + R"(" viewBox=")" + viewBox(figure, frame) + R"(">
+<title>Hexagram fractal, depth )"
+        + QByteArray::number(figure.depth()) + "</title>\n";
+    if (frame.background) {
+        const QByteArray size = QByteArray::number(figure.size());
+        svg += R"(<rect width=")" + size + R"(" height=")" + size + R"(" fill="#000000"/>)" + '\n';
+    }
+    return svg;
 }
 
 } // namespace
 
-QByteArray svgDocument(const VectorFigure& figure)
+QByteArray svgDocument(const VectorFigure& figure, const SvgFrame& frame)
 {
-    QByteArray svg = header(figure);
+    QByteArray svg = header(figure, frame);
     for (const VectorLayer& layer : figure.layers())
         if (!layer.triangles.empty())
             svg += "<path " + paint(figure, layer.colour) + R"( d=")" + pathData(layer) + "\"/>\n";

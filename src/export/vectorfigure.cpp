@@ -4,6 +4,7 @@
 // vectorfigure.cpp: the walked figure on the picture's pixel grid.
 #include "vectorfigure.h"
 
+#include "figuregeometry.h"
 #include "figurewalk.h"
 
 #include <algorithm>
@@ -49,7 +50,10 @@ QColor VectorFigure::levelColour(const FigureParameters& parameters, int level)
     const QColor& base = parameters.base;
     if (!parameters.shaded || level == 0)
         return QColor(base.red(), base.green(), base.blue());
-    const auto shade
-        = [&](int component) { return qRound(level * (component / 255.0) / parameters.depth * 255); };
+    const auto shade = [&](int component) {
+        return qRound(FigureGeometry::shadedChannel(component, static_cast<unsigned int>(level),
+                          static_cast<unsigned int>(parameters.depth))
+            * 255);
+    };
     return QColor(shade(base.red()), shade(base.green()), shade(base.blue()));
 }

@@ -1,10 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// mainwindow.h: builds the program's one window, and runs the program.
+// mainwindow.h: builds the program's one window.
 #pragma once
-
-#include <functional>
 
 class QWidget;
 class wGL;
@@ -18,9 +16,3 @@ QWidget* createMainWindow();
 // of its own inside a container widget named "view", so it is no child
 // object of the window and findChild() cannot reach it.
 wGL* findView(const QWidget& window);
-
-// The whole program: checks that a window can be opened and drawn in, builds
-// the window, shows it and runs the event loop until it is closed. Returns
-// the loop's exit code, or 1 with one line on stderr where the program cannot
-// run. `beforeShow` sees the built window just before it is shown.
-int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow = {});

@@ -5,26 +5,13 @@
 // matrix stack.
 #include "figurewalk.h"
 
+#include "figuregeometry.h"
+
 #include <QTransform>
 
 namespace {
 
-// The view's constants, in double precision. Height of the unit triangle,
-// sqrt(3)/2.
-constexpr double TH = 0.8660254037844386;
-// From the centre of a hexagram of side 1 to the centroid of each point.
-constexpr double childOffset = 4 * TH / 9;
-constexpr double childScale = 1.0 / 3.0;
-
-// The six children: up, upper right, upper left, down, lower right, lower left.
-constexpr std::array<double, 6> childAngles = {0, 60, -60, 180, 120, -120};
-
-// The unit triangle: side 1, apex up, centroid at the origin.
-const std::array<QPointF, 3> unitTriangle = {
-    QPointF(0, 2 * TH / 3),
-    QPointF(-0.5, -TH / 3),
-    QPointF(0.5, -TH / 3),
-};
+using namespace FigureGeometry;
 
 // The view turns clockwise (glRotated about -z); QTransform::rotate turns
 // counter-clockwise in these y-up coordinates.
@@ -59,7 +46,7 @@ void FigureWalk::addTriangle(const QTransform& frame, int level)
     FigureTriangle triangle;
     triangle.level = level;
     for (size_t i = 0; i < unitTriangle.size(); ++i)
-        triangle.corners.at(i) = frame.map(unitTriangle.at(i));
+        triangle.corners.at(i) = frame.map(QPointF(unitTriangle.at(i).x, unitTriangle.at(i).y));
     drawOrder.push_back(triangle);
 }
 
@@ -69,7 +56,7 @@ void FigureWalk::addStar(const QTransform& frame, int iteration)
         return;
 
     QTransform turned = frame;
-    turnClockwise(turned, 60);
+    turnClockwise(turned, starTurn);
     addTriangle(turned, iteration);
 
     for (double angle : childAngles) {

@@ -1,21 +1,17 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// mainwindow.cpp: builds the program's one window, and runs the program.
+// mainwindow.cpp: builds the program's one window.
 #include "mainwindow.h"
 
-#include "startupcheck.h"
-#include "translations.h"
 #include "viewdescription.h"
 #include "viewmenu.h"
 #include "wgl.h"
 #include "wgui.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QVariant>
 #include <QWidget>
-
-#include <memory>
 
 namespace {
 
@@ -73,35 +69,4 @@ wGL* findView(const QWidget& window)
 {
     const auto* container = window.findChild<QWidget*>(QStringLiteral("view"), Qt::FindDirectChildrenOnly);
     return container ? qobject_cast<wGL*>(container->property(viewProperty).value<QObject*>()) : nullptr;
-}
-
-int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)
-{
-    // A desktop shell ties the window to its launcher and icon by the desktop
-    // entry's id: on Wayland the window's app id is this name. On X11 the
-    // entry's StartupWMClass names the window class, which Qt takes from the
-    // application name: set here, it does not follow the name the program
-    // was started by.
-    QCoreApplication::setApplicationName(QStringLiteral("hexagram"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.hexagram.Hexagram"));
-
-    // Made first, so that it hears Qt's own start-up errors.
-    StartupCheck check("hexagram");
-    if (!check.canLookForWayland(argc, argv))
-        return 1;
-    QApplication app(argc, argv);
-    installToolkitTranslation(app);
-
-    // The window lives for the whole run; closing it, the last window, ends
-    // the event loop. Declared after the application, it goes before it.
-    std::unique_ptr<QWidget> wmain(createMainWindow());
-    // The view's own context, made before the window is shown, so that a
-    // failure shows no window; the view would make it for its first frame.
-    if (!check.showsWindows() || !check.canDraw(findView(*wmain)->context()))
-        return 1;
-    check.release();
-    if (beforeShow)
-        beforeShow(*wmain);
-    wmain->show();
-    return QApplication::exec();
 }

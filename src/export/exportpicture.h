@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// exportpicture.h: the figure as a picture, in memory or in a file, for
+// both programs.
+#pragma once
+
+#include "figureparameters.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct PictureFormat;
+class wGL;
+
+// The picture of `figure`, `size` pixels square, in `format`; or an empty
+// array and the reason in `error`. A format that needs OpenGL needs a GUI
+// application and draws with `view`, or with a view of its own where that
+// is null; the others need a core application.
+QByteArray pictureData(const FigureParameters& figure, int size, const PictureFormat& format, QString* error,
+    wGL* view = nullptr);
+
+// Draws the picture and writes it to `destination`, a file name or "-" for
+// standard output; an existing file is replaced whole or left as it was.
+// Returns why it could not, or an empty string.
+QString exportPicture(const FigureParameters& figure, int size, const PictureFormat& format,
+    const QString& destination, wGL* view = nullptr);

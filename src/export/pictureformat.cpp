@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// pictureformat.cpp: the table of picture formats.
+#include "pictureformat.h"
+
+#include "pdfwriter.h"
+#include "pngwriter.h"
+#include "svgwriter.h"
+#include "vectorfigure.h"
+
+namespace {
+
+QByteArray writeSvg(const FigureParameters& figure, int size, wGL*, QString*)
+{
+    return svgDocument(VectorFigure(figure, size));
+}
+
+QByteArray writePdf(const FigureParameters& figure, int size, wGL*, QString* error)
+{
+    QByteArray document = pdfDocument(VectorFigure(figure, size));
+    if (document.isEmpty())
+        *error = QStringLiteral("cannot make the PDF");
+    return document;
+}
+
+} // namespace
+
+const std::vector<PictureFormat>& pictureFormats()
+{
+    static const std::vector<PictureFormat> formats = {
+        {QLatin1String("png"), QLatin1String("PNG"), {QStringLiteral("png")}, true, &pngPicture},
+        {QLatin1String("svg"), QLatin1String("SVG"), {QStringLiteral("svg")}, false, &writeSvg},
+        {QLatin1String("pdf"), QLatin1String("PDF"), {QStringLiteral("pdf")}, false, &writePdf},
+    };
+    return formats;
+}
+
+const PictureFormat* formatNamed(const QString& name)
+{
+    for (const PictureFormat& format : pictureFormats())
+        if (name.compare(format.name, Qt::CaseInsensitive) == 0)
+            return &format;
+    return nullptr;
+}
+
+const PictureFormat* formatOfExtension(const QString& extension)
+{
+    for (const PictureFormat& format : pictureFormats())
+        if (format.extensions.contains(extension, Qt::CaseInsensitive))
+            return &format;
+    return nullptr;
+}
+
+namespace {
+
+// "a, b or c"
+QString choiceOf(QLatin1String PictureFormat::*field)
+{
+    QStringList names;
+    for (const PictureFormat& format : pictureFormats())
+        names << format.*field;
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+} // namespace
+
+QString formatNameList()
+{
+    return choiceOf(&PictureFormat::name);
+}
+
+QString formatTitleList()
+{
+    return choiceOf(&PictureFormat::title);
+}

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// pictureformat.h: the picture formats the figure can be written in, in one
+// table: a new format is one more row.
+#pragma once
+
+#include "figureparameters.h"
+
+#include <QByteArray>
+#include <QLatin1String>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class wGL;
+
+struct PictureFormat
+{
+    // The format's short name, lower case: "png".
+    QLatin1String name;
+    // What messages and file dialogs call it: "PNG".
+    QLatin1String title;
+    // The file name extensions that mean this format, the usual one first.
+    QStringList extensions;
+    // Drawn by the view in OpenGL, so it needs a GUI application and a GL
+    // context; else a core application is enough.
+    bool needsOpenGL = false;
+    // The whole picture of a figure `size` pixels square, or an empty array
+    // and the reason in `error`. A format that needs OpenGL draws with
+    // `view`, or with a view of its own where that is null.
+    QByteArray (*write)(const FigureParameters& figure, int size, wGL* view, QString* error) = nullptr;
+};
+
+// Every format, PNG first: the default where a name says nothing.
+const std::vector<PictureFormat>& pictureFormats();
+
+// The format of this short name, any case; null if there is none.
+const PictureFormat* formatNamed(const QString& name);
+// The format a file name's extension asks for; null if it asks for none.
+const PictureFormat* formatOfExtension(const QString& extension);
+// The short names, for messages: "png, svg or pdf".
+QString formatNameList();
+// What people call them: "PNG, SVG or PDF".
+QString formatTitleList();

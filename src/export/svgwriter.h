@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// svgwriter.h: writes the figure as an SVG document.
+#pragma once
+
+#include <QByteArray>
+#include <QRectF>
+
+class VectorFigure;
+
+// How much of the picture an SVG shows, and how: by default all of it, on
+// black, at its own size.
+struct SvgFrame
+{
+    // The part of the picture's pixel square shown; all of it where null.
+    QRectF viewBox;
+    // The document's width and height; the picture's size where 0.
+    int side = 0;
+    // The black square under the figure; without it, the figure alone.
+    bool background = true;
+};
+
+// A square SVG of the figure: a black rectangle under one path per layer,
+// filled or outlined.
+QByteArray svgDocument(const VectorFigure& figure, const SvgFrame& frame = {});

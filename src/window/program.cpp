@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// program.cpp: the whole program, from the start-up checks to the end of
+// the event loop.
+#include "program.h"
+
+#include "mainwindow.h"
+#include "startupcheck.h"
+#include "translations.h"
+#include "wgl.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <memory>
+
+int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)
+{
+    // A desktop shell ties the window to its launcher and icon by the desktop
+    // entry's id: on Wayland the window's app id is this name. On X11 the
+    // entry's StartupWMClass names the window class, which Qt takes from the
+    // application name: set here, it does not follow the name the program
+    // was started by.
+    QCoreApplication::setApplicationName(QStringLiteral("hexagram"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.hexagram.Hexagram"));
+
+    // Made first, so that it hears Qt's own start-up errors.
+    StartupCheck check("hexagram");
+    if (!check.canLookForWayland(argc, argv))
+        return 1;
+    QApplication app(argc, argv);
+    installToolkitTranslation(app);
+
+    // The window lives for the whole run; closing it, the last window, ends
+    // the event loop. Declared after the application, it goes before it.
+    std::unique_ptr<QWidget> wmain(createMainWindow());
+    // The view's own context, made before the window is shown, so that a
+    // failure shows no window; the view would make it for its first frame.
+    if (!check.showsWindows() || !check.canDraw(findView(*wmain)->context()))
+        return 1;
+    check.release();
+    if (beforeShow)
+        beforeShow(*wmain);
+    wmain->show();
+    return QApplication::exec();
+}
