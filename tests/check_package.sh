@@ -4,9 +4,9 @@
 
 # Builds the Debian package from the build directory and checks what apt
 # would see: the project's version, dependencies found by dpkg-shlibdeps
-# (Qt and the GL library), Qt's Wayland platform recommended, and every file
-# under /usr. Then lintian, Debian's package checker, must find no error and
-# no warning.
+# (Qt and the GL library), Qt's Wayland platform and translations
+# recommended, and every file under /usr. Then lintian, Debian's package
+# checker, must find no error and no warning.
 #
 #   check_package.sh BUILD_DIR VERSION
 #
@@ -43,7 +43,9 @@ for package in libc6 libqt6core6 libqt6widgets6 libqt6opengl6; do
 done
 echo "$depends" | grep -Eq "(^|, )(libopengl0|libgl1)( |,|$)" || fail "Depends lacks the GL library: $depends"
 recommends=$(dpkg-deb -f "$deb" Recommends)
-echo "$recommends" | grep -Eq "(^|, )qt6-wayland( |,|$)" || fail "Recommends lacks qt6-wayland: '$recommends'"
+for package in qt6-wayland qt6-translations-l10n; do
+    echo "$recommends" | grep -Eq "(^|, )$package( |,|$)" || fail "Recommends lacks $package: '$recommends'"
+done
 
 files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 echo "$files" | grep -v -e '^\./$' -e '^\./usr/' && fail "files outside /usr in the package"
