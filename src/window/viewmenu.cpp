@@ -5,6 +5,8 @@
 #include "viewmenu.h"
 
 #include "aboutbox.h"
+#include "picturecopier.h"
+#include "picturesaver.h"
 #include "wgl.h"
 
 #include <QAction>
@@ -25,9 +27,9 @@ ViewMenu::ViewMenu(QWidget* window, QWidget* viewWidget, wGL* view)
     popup->setAccessibleName(popup->title());
 
     QAction* save = addWindowAction(tr("&Сохранить изображение…"), {QKeySequence::Save});
-    connect(save, &QAction::triggered, this, &ViewMenu::saveRequested);
+    connect(save, &QAction::triggered, new PictureSaver(window, view), &PictureSaver::save);
     QAction* copy = addWindowAction(tr("&Копировать изображение"), {QKeySequence::Copy});
-    connect(copy, &QAction::triggered, this, &ViewMenu::copyRequested);
+    connect(copy, &QAction::triggered, new PictureCopier(window, view), &PictureCopier::copy);
     popup->addSeparator();
     QAction* about = addWindowAction(tr("О &программе"), {QKeySequence(Qt::Key_F1)});
     connect(about, &QAction::triggered, this, &ViewMenu::showAbout);

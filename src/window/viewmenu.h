@@ -28,10 +28,6 @@ public:
 
     QMenu* menu() const { return popup; }
 
-signals:
-    void saveRequested();
-    void copyRequested();
-
 public slots:
     // Opens the menu with its corner at `globalPosition`.
     void openAt(QPoint globalPosition);
