@@ -129,6 +129,8 @@ void tst_Dialogs::eachDialogIsTransientForTheWindow_data()
 
     QTest::newRow("colour dialog, Space on the colour button")
         << "Tab Tab space" << qtText("QColorDialog", "Select Color");
+    QTest::newRow("file dialog, Ctrl+S") << "ctrl+s"
+                                         << "Сохранить изображение";
     QTest::newRow("About box, F1") << "F1"
                                    << "О программе";
     QTest::newRow("About Qt, from the menu") << "Menu q"

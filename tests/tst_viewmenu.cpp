@@ -16,8 +16,10 @@
 #include "wgui.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSlider>
 #include <QTest>
 
@@ -152,6 +154,8 @@ void tst_ViewMenu::eachItemDoesItsWork_data()
         const char* work;
     };
     const Item items[] = {
+        {"Сохранить изображение…", "ctrl+s", "save"},
+        {"Копировать изображение", "ctrl+c", "copy"},
         {"О программе", "F1", "about"},
         {"О Qt", "", "about Qt"},
         {"Выход", "ctrl+q", "quit"},
@@ -172,6 +176,9 @@ void tst_ViewMenu::eachItemDoesItsWork()
 
     QAction* action = item(name);
     QVERIFY2(action, "no such item in the menu");
+    // Only Qt's own file dialog can be seen from here, on any desktop.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QGuiApplication::clipboard()->clear();
     DialogWatcher dialog;
     if (keys.isEmpty()) {
         rightClickOnTheView({300, 300});
@@ -190,9 +197,18 @@ void tst_ViewMenu::verifyDone(const QString& work, const DialogWatcher& dialog)
         QTRY_VERIFY(!window->isVisible());
         return;
     }
+    if (work == QLatin1String("copy")) {
+        QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/svg+xml")));
+        QVERIFY(!dialog.seen());
+        return;
+    }
     QTRY_VERIFY(dialog.seen());
     QCOMPARE(dialog.parent, window.get());
-    if (work == QLatin1String("about")) {
+    if (work == QLatin1String("save")) {
+        QCOMPARE(dialog.className, QStringLiteral("QFileDialog"));
+        QCOMPARE(dialog.title, QStringLiteral("Сохранить изображение"));
+    } else if (work == QLatin1String("about")) {
         QCOMPARE(dialog.className, QStringLiteral("AboutBox"));
         QCOMPARE(dialog.title, QStringLiteral("О программе"));
     } else {
