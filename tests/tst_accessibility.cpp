@@ -268,16 +268,16 @@ void tst_Accessibility::theViewMenuAndItsItemsAreNamed()
     QCOMPARE(node->role(), QAccessible::PopupMenu);
     QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Изображение"));
 
-    QAccessibleInterface* found = nullptr;
-    for (int i = 0; i < node->childCount() && !found; ++i) {
+    QStringList heard;
+    for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface* child = node->child(i);
         if (child && child->role() == QAccessible::MenuItem && child->text(QAccessible::Name) == name)
-            found = child;
+            heard << child->text(QAccessible::Accelerator);
     }
     menu->close();
-    QVERIFY2(found, "no item of that name");
+    QCOMPARE(heard.size(), 1);
     if (!shortcut.isEmpty())
-        QCOMPARE(found->text(QAccessible::Accelerator), shortcut);
+        QCOMPARE(heard.first(), shortcut);
 }
 
 // F1 opens the About box; all of it is text a screen reader reads out.

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -119,7 +120,8 @@ void tst_Copy::anotherProgramPastesTheRenderToolsPictures()
     QVERIFY2(
         targets.contains("image/png") && targets.contains("image/svg+xml"), targets.join(' ').constData());
     // hexagram-render's file of each format, and the clipboard's type for it.
-    const std::pair<QString, QString> kinds[] = {{"png", "image/png"}, {"svg", "image/svg+xml"}};
+    const std::array<std::pair<QString, QString>, 2> kinds
+        = {{{"png", "image/png"}, {"svg", "image/svg+xml"}}};
     for (const auto& [suffix, target] : kinds) {
         const QString reference = tool.path(QStringLiteral("reference.") + suffix);
         const Run run = tool.run(options + QStringList {"--size", "800", "-o", reference});

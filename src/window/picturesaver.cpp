@@ -89,7 +89,7 @@ QString PictureSaver::askForFile(const PictureFormat** format)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
 
-    const QString path = dialog.selectedFiles().constFirst();
+    QString path = dialog.selectedFiles().constFirst();
     folder = QFileInfo(path).absolutePath();
     *format = formatOfExtension(QFileInfo(path).suffix());
     if (!*format)
