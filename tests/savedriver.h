@@ -133,7 +133,7 @@ private:
     }
 
     // With the keys, as the combo box tells the dialog of a choice.
-    void chooseFilter(QComboBox* types)
+    void chooseFilter(QComboBox* types) const
     {
         const int wanted = types->findText(answers.filter);
         if (answers.filter.isEmpty() || wanted < 0)

@@ -241,7 +241,7 @@ void tst_Panel::theColourDialogSpeaksThePanelsLanguage()
 
     QCOMPARE(title, russian.translate("QColorDialog", "Select Color"));
     QVERIFY(title != QLatin1String("Select Color"));
-    const QString texts[] = {russian.translate("QPlatformTheme", "Cancel"),
+    const QStringList texts = {russian.translate("QPlatformTheme", "Cancel"),
         russian.translate("QColorDialog", "&Add to Custom Colors"),
         russian.translate("QColorDialog", "&Pick Screen Color")};
     for (const QString& text : texts)

@@ -37,7 +37,7 @@ QByteArray contents(const QString& path)
 }
 
 // A PDF says when it was made; nothing else in it may differ.
-QByteArray withoutCreationDate(QByteArray pdf)
+QByteArray withoutCreationDate(const QByteArray& pdf)
 {
     static const QRegularExpression date(QStringLiteral(R"(/CreationDate \(D:[0-9Z+'-]*\))"));
     return QString::fromLatin1(pdf).remove(date).toLatin1();

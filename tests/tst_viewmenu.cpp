@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -153,13 +154,13 @@ void tst_ViewMenu::eachItemDoesItsWork_data()
         const char* keys;
         const char* work;
     };
-    const Item items[] = {
+    const std::array<Item, 5> items = {{
         {"Сохранить изображение…", "ctrl+s", "save"},
         {"Копировать изображение", "ctrl+c", "copy"},
         {"О программе", "F1", "about"},
         {"О Qt", "", "about Qt"},
         {"Выход", "ctrl+q", "quit"},
-    };
+    }};
     for (const Item& each : items) {
         QTest::addRow("%s, clicked in the menu", each.name) << each.name << "" << each.work;
         if (*each.keys)
