@@ -251,7 +251,7 @@ void tst_Wayland::start(QProcess& program, const QStringList& settings, const QS
 {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment env;
-    for (const char* name : {"PATH", "HOME", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    for (const char* name : {"PATH", "HOME", "LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
         if (own.contains(QLatin1String(name)))
             env.insert(QLatin1String(name), own.value(QLatin1String(name)));
     }
