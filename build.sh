@@ -15,6 +15,11 @@
 #                       options go to hexagram-bench (e.g. --hexagram PROBE)
 #   ./build.sh lint     build everything, the tests and the benchmark included, then
 #                       check the sources with clang-format and clang-tidy
+#   ./build.sh package  build the Debian source and binary packages with
+#                       dpkg-buildpackage, tests included, into BUILD_DIR/package
+#   ./build.sh autopkgtest
+#                       build the packages without their tests, install them on
+#                       this machine and run their autopkgtests (as root)
 #
 # BUILD_DIR (default: build) and CMAKE_ARGS pass through to CMake. The tests
 # run on a virtual X server of their own, so that no window on the desktop can
@@ -96,8 +101,21 @@ lint)
     configure_and_build -DBUILD_TESTING=ON -DHEXAGRAM_BENCH=ON
     scripts/lint.sh "$build_dir"
     ;;
+package)
+    scripts/install-deps.sh --test
+    scripts/build-package.sh "$build_dir/package"
+    ;;
+autopkgtest)
+    scripts/install-deps.sh --test
+    # The test suite has run already: the tests here are those of the
+    # installed package.
+    DEB_BUILD_OPTIONS=nocheck scripts/build-package.sh "$build_dir/package"
+    # The null runner installs the .debs on this machine and runs the tests
+    # here. Any status but 0 fails, a skipped test too.
+    autopkgtest "$build_dir"/package/*.changes -- null
+    ;;
 *)
-    echo "usage: $0 run|test|test-sanitize|bench|lint" >&2
+    echo "usage: $0 run|test|test-sanitize|bench|lint|package|autopkgtest" >&2
     exit 2
     ;;
 esac

@@ -15,10 +15,13 @@ set -eu
 # qt6-translations-l10n puts Qt's own dialogs in the panel's language.
 packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core"
 packages="$packages qt6-translations-l10n"
+lean=""
 for arg in "$@"; do
     case "$arg" in
-    # The install and package tests need the freedesktop validators, dpkg-dev
-    # and lintian, the manual page test mandoc, groff and man, the start-up test
+    # The install test needs the freedesktop validators; the package test
+    # dpkg-dev, debhelper, lintian, devscripts' hardening-check and faketime,
+    # and ./build.sh autopkgtest autopkgtest; the manual page test mandoc,
+    # groff and man, the start-up test
     # xcb's headers to find and close the program's window, the focus test
     # xdotool to click and type as a person would, the vector test rsvg-convert
     # and poppler's tools to open the SVG and PDF, the launcher test xprop and
@@ -28,7 +31,9 @@ for arg in "$@"; do
     --test)
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
-        packages="$packages x11-utils weston qt6-wayland xclip"
+        packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime"
+        # Without what they recommend: mail, network and keyring tools.
+        lean="$lean devscripts autopkgtest"
         ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;
@@ -40,13 +45,17 @@ for arg in "$@"; do
     esac
 done
 
-missing=""
-for p in $packages; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $p"
-    fi
-done
-[ -z "$missing" ] && exit 0
+# The packages of the list $1 that are not installed.
+not_installed() {
+    for p in $1; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            printf ' %s' "$p"
+        fi
+    done
+}
+missing=$(not_installed "$packages")
+missing_lean=$(not_installed "$lean")
+[ -z "$missing$missing_lean" ] && exit 0
 
 if ! command -v apt-get >/dev/null 2>&1; then
     echo "install-deps.sh: apt-get not found; install these packages by hand:$missing" >&2
@@ -56,13 +65,18 @@ fi
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
-        echo "install-deps.sh: not root and sudo not found; as root run: apt-get install$missing" >&2
+        echo "install-deps.sh: not root and sudo not found; as root run: apt-get install$missing$missing_lean" >&2
         exit 1
     fi
     sudo="sudo"
 fi
 
-echo "install-deps.sh: installing$missing"
+echo "install-deps.sh: installing$missing$missing_lean"
 $sudo apt-get update -qq
-# shellcheck disable=SC2086 # the list is meant to split into words
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+# shellcheck disable=SC2086 # the lists are meant to split into words
+if [ -n "$missing" ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+fi
+if [ -n "$missing_lean" ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing_lean
+fi

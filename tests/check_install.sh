@@ -8,7 +8,8 @@
 # its newest release the project's version, all of it passing the
 # freedesktop validators without a remark. Also that the manual pages and
 # the changelog are there, compressed without a name or time in the gzip
-# header, and that the changelog's entries are the AppStream releases.
+# header, that the changelog's entries are the AppStream releases, and that
+# the copyright file holds the licence's terms as LICENSE has them.
 #
 #   check_install.sh BUILD_DIR VERSION
 #
@@ -71,7 +72,15 @@ done
 
 changelog="$usr/share/doc/hexagram/changelog.gz"
 check_gzip "$changelog"
-[ -f "$usr/share/doc/hexagram/copyright" ] || fail "no share/doc/hexagram/copyright"
+copyright="$usr/share/doc/hexagram/copyright"
+[ -f "$copyright" ] || fail "no share/doc/hexagram/copyright"
+# The MIT licence's terms in the copyright file are those of LICENSE: one
+# space before each line, " ." for an empty one.
+terms=$(awk '/^License: MIT$/ { on = 1; next } on && /^ / { print; next } { on = 0 }' "$copyright" \
+    | sed 's/^ //; s/^\.$//')
+license=$(sed -n '/^Permission is hereby granted/,$p' "$(dirname "$0")/../LICENSE")
+[ -n "$terms" ] && [ "$terms" = "$license" ] || fail "the MIT licence's terms in the copyright file differ from LICENSE:
+$(printf '%s\n' "$license" >"$root/license"; printf '%s\n' "$terms" | diff "$root/license" - || true)"
 entries=$(zcat "$changelog" | dpkg-parsechangelog -l - --all --format rfc822 2>"$root/parse.log") \
     || fail "dpkg-parsechangelog cannot read the changelog: $(cat "$root/parse.log")"
 [ ! -s "$root/parse.log" ] || fail "the changelog is not in Debian's format: $(cat "$root/parse.log")"

@@ -2,43 +2,53 @@
 # SPDX-FileCopyrightText: 2026 the hexagram authors
 # SPDX-License-Identifier: MIT
 
-# Builds the Debian package from the build directory and checks what apt
-# would see: the project's version, dependencies found by dpkg-shlibdeps
-# (Qt and the GL library), Qt's Wayland platform and translations
-# recommended, and every file under /usr. Then lintian, Debian's package
-# checker, must find no error and no warning.
+# Builds the Debian package from the source tree as a distribution does,
+# with dpkg-buildpackage, and checks what comes out: the source package, the
+# binary package and its -dbgsym; the binary's version the project's, its
+# dependencies those dpkg-shlibdeps finds (Qt and the GL library) with Qt's
+# Wayland platform and translations recommended, every file under /usr, one
+# copyright file, the source's own; both programs hardened as hardening-check
+# wants; and lintian --pedantic with informational tags on finds nothing at
+# all. Then
+# builds it again in a directory of another name, a day later (faketime) and
+# under another umask, and the .debs must be the same bytes.
 #
-#   check_package.sh BUILD_DIR VERSION
+#   check_package.sh SOURCE_DIR OUT_DIR VERSION
 #
-# Exits 77 (skipped) where the Debian tools are not installed, and after the
-# other checks where lintian is not, except under CI.
+# The builds leave the test suite out (nocheck): the suite that runs this
+# check has just run it on the same sources. OUT_DIR keeps the first build's
+# files, and after a failure the second's too. Exits 77 (skipped) where the
+# Debian packaging tools are not installed, except under CI.
 set -eu
-build_dir=$1
-version=$2
+source_dir=$1
+out=$2
+version=$3
 # shellcheck source-path=SCRIPTDIR source=checklib.sh
 . "$(dirname "$0")/checklib.sh"
 
-need_tools cpack dpkg-deb dpkg-shlibdeps
+need_tools dpkg-buildpackage dh dpkg-deb lintian hardening-check faketime
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-# A umask that lets the group write, as many users have: the package's
-# directories and control files must come out 0755 and 0644 all the same.
-(umask 002 && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1) \
-    || { cat "$out/cpack.log" >&2; fail "cpack -G DEB failed"; }
-# Without dpkg-shlibdeps CPack only warns and writes a package without Depends.
-if grep -i 'warning' "$out/cpack.log" >&2; then
-    fail "cpack warned"
-fi
+arch=$(dpkg --print-architecture)
+first="$out/build"
+second="$out/another/build-directory"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
-set -- "$out"/*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || fail "expected one .deb, found: $*"
-deb=$1
+DEB_BUILD_OPTIONS=nocheck "$source_dir/scripts/build-package.sh" "$first" >/dev/null \
+    || fail "dpkg-buildpackage failed (above)"
+
+for file in hexagram_$version.dsc hexagram_$version.tar.xz hexagram_${version}_$arch.deb \
+    hexagram-dbgsym_${version}_$arch.deb hexagram_${version}_$arch.buildinfo hexagram_${version}_$arch.changes; do
+    [ -f "$first/$file" ] || fail "dpkg-buildpackage wrote no $file; it wrote: $(ls "$first")"
+done
+changes="$first/hexagram_${version}_$arch.changes"
+deb="$first/hexagram_${version}_$arch.deb"
+[ "$(sed -n 's/^Architecture: //p' "$changes")" = "source $arch" ] \
+    || fail "the .changes is not of the source and the $arch binaries: $(grep '^Architecture:' "$changes")"
 
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), not $version"
-[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libqt6core6 libqt6widgets6 libqt6opengl6; do
+for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6opengl6; do
     echo "$depends" | grep -Eq "(^|, )$package( |,|$)" || fail "Depends lacks $package: $depends"
 done
 echo "$depends" | grep -Eq "(^|, )(libopengl0|libgl1)( |,|$)" || fail "Depends lacks the GL library: $depends"
@@ -48,15 +58,45 @@ for package in qt6-wayland qt6-translations-l10n; do
 done
 
 files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
-echo "$files" | grep -v -e '^\./$' -e '^\./usr/' && fail "files outside /usr in the package"
-echo "$files" | grep -qx './usr/bin/hexagram' || fail "no /usr/bin/hexagram in the package"
-echo "check_package: $(basename "$deb"): Depends: $depends"
+echo "$files" | grep -v -e '^\./$' -e '^\./usr/' && fail "files outside /usr in the package (above)"
+for program in hexagram hexagram-render; do
+    echo "$files" | grep -qx "./usr/bin/$program" || fail "no /usr/bin/$program in the package"
+done
+copyrights=$(echo "$files" | grep -c '/copyright$' || true)
+[ "$copyrights" -eq 1 ] || fail "the package holds $copyrights copyright files, not one:
+$(echo "$files" | grep '/copyright$')"
+dpkg-deb -x "$deb" "$scratch/root"
+cmp -s "$scratch/root/usr/share/doc/hexagram/copyright" "$source_dir/debian/copyright" \
+    || fail "the package's copyright file is not debian/copyright"
 
-command -v lintian >/dev/null 2>&1 || skip "lintian: not installed (scripts/install-deps.sh --test installs it)"
-# Informational tags are shown but pass. Lintian's note that it runs as root
-# is no finding.
+# Debian 12's C library start files carry no control-flow protection mark,
+# so no program linked there has one, whatever it was compiled with.
+hardening-check --nocfprotection "$scratch/root/usr/bin/hexagram" "$scratch/root/usr/bin/hexagram-render" \
+    >"$scratch/hardening.log" 2>&1 || { cat "$scratch/hardening.log" >&2; fail "hardening-check failed (above)"; }
+
+# Lintian's note that it runs as root is no finding.
 status=0
-lintian --display-info --fail-on error,warning --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 || status=$?
-grep -v '^running with root privileges is not recommended!$' "$out/lintian.log" || true
-[ "$status" -eq 0 ] || fail "lintian found errors or warnings in $(basename "$deb") (above)"
-echo "check_package: lintian: no errors, no warnings"
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
+    --fail-on error,warning,info,pedantic "$changes" >"$scratch/lintian.log" 2>&1 || status=$?
+tags=$(grep -v '^running with root privileges is not recommended!$' "$scratch/lintian.log" || true)
+[ "$status" -eq 0 ] && [ -z "$tags" ] || fail "lintian --pedantic has remarks on $(basename "$changes"):
+$tags"
+
+(umask 002 && DEB_BUILD_OPTIONS=nocheck faketime -f +1d "$source_dir/scripts/build-package.sh" "$second" >/dev/null) \
+    || fail "the second dpkg-buildpackage failed (above)"
+for package in "$first"/*.deb; do
+    name=$(basename "$package")
+    [ -f "$second/$name" ] || fail "the second build wrote no $name"
+    if ! cmp -s "$package" "$second/$name"; then
+        # Which files differ; the listings show their times, owners and modes.
+        dpkg-deb -R "$package" "$scratch/first"
+        dpkg-deb -R "$second/$name" "$scratch/second"
+        dpkg-deb -c "$package" >"$scratch/first.list"
+        dpkg-deb -c "$second/$name" >"$scratch/second.list"
+        fail "$name differs between two builds of the same source:
+$(diff "$scratch/first.list" "$scratch/second.list"; diff -rq "$scratch/first" "$scratch/second")"
+    fi
+done
+rm -rf "$out/another"
+echo "check_package: $(cd "$first" && sha256sum ./*.deb | sed 's| \./| |' | tr '\n' ' ')in both builds;" \
+    "lintian and hardening-check clean; Depends: $depends"

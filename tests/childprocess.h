@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <sys/resource.h>
+
 // What a finished child left: its exit status (-1 where it crashed or never
 // ended) and everything it wrote.
 struct Run
@@ -20,11 +22,24 @@ struct Run
     QByteArray err;
 };
 
+// The child's address space is limited to `mebibytes`, as `ulimit -v` does.
+inline void limitAddressSpace(QProcess& process, qint64 mebibytes)
+{
+    process.setChildProcessModifier([mebibytes] {
+        const rlimit limit {static_cast<rlim_t>(mebibytes) << 20, static_cast<rlim_t>(mebibytes) << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+}
+
+// `memoryLimit`, where not 0, limits the child's address space to so many
+// mebibytes.
 inline Run runProgram(const QString& program, const QStringList& arguments,
-    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), qint64 memoryLimit = 0)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (memoryLimit > 0)
+        limitAddressSpace(process, memoryLimit);
     process.start(program, arguments);
     process.waitForFinished(120000);
     Run run;

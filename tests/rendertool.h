@@ -46,7 +46,33 @@ public:
     static QString program() { return QStringLiteral(HEXAGRAM_RENDER); }
     QProcessEnvironment environment() const { return env; }
 
-    Run run(const QStringList& arguments) const { return runProgram(program(), arguments, env); }
+    // `memoryLimit`, where not 0, limits the tool's address space to so many
+    // mebibytes.
+    Run run(const QStringList& arguments, qint64 memoryLimit = 0) const
+    {
+        return runProgram(program(), arguments, env, memoryLimit);
+    }
+
+    // Run by the shell, which first runs `prelude` (such as "ulimit -f 4"),
+    // and hands the tool `arguments` byte for byte: text as QProcess hands it
+    // on cannot hold bytes that are not UTF-8. `redirect`, where given, is
+    // the shell's redirection of the tool's output, such as "> FILE".
+    Run runInShell(
+        const QString& prelude, const QList<QByteArray>& arguments, const QString& redirect = {}) const
+    {
+        // Each argument as printf's octal escapes; command substitution
+        // drops trailing newlines, so each ends in an x that is then cut.
+        QString script = prelude + QStringLiteral("\nset --");
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            QString escaped;
+            for (const char byte : arguments[i])
+                escaped += QStringLiteral("\\0%1").arg(static_cast<uchar>(byte), 3, 8, QLatin1Char('0'));
+            script.prepend(QStringLiteral("a%1=$(printf '%bx' '%2'); a%1=${a%1%x}\n").arg(i).arg(escaped));
+            script += QStringLiteral(" \"$a%1\"").arg(i);
+        }
+        script += QStringLiteral("\nexec \"$0\" \"$@\" ") + redirect;
+        return runProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, program()}, env);
+    }
 
     // With no display of any kind: no X, no Wayland, no Qt platform named.
     Run runWithoutDisplay(const QStringList& arguments) const

@@ -8,13 +8,36 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(FigureParameters)
+
+namespace {
+
+// `text` as UTF-8, but each \\xNN as the byte NN.
+QByteArray bytesOf(const QString& text)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.mid(i, 2) == QLatin1String("\\x")) {
+            bytes += static_cast<char>(text.mid(i + 2, 2).toInt(nullptr, 16));
+            i += 3;
+        } else {
+            bytes += QString(text[i]).toUtf8();
+        }
+    }
+    return bytes;
+}
+
+} // namespace
 
 class tst_Render : public QObject
 {
@@ -30,12 +53,22 @@ private slots:
     void rejectsBadInput();
     void aFailedWriteFailsCleanly_data();
     void aFailedWriteFailsCleanly();
+    void aFailedWriteKeepsTheOldFile_data();
+    void aFailedWriteKeepsTheOldFile();
+    void withinAMemoryLimit_data();
+    void withinAMemoryLimit();
     void noDisplayFailsCleanly();
     void helpAndVersion();
+    void cleanupTestCase();
 
 private:
+    void mountSmallDisk();
+
     std::unique_ptr<FigureCheck> check;
     RenderTool tool;
+    // A file system of 64 KiB, to fill; where none can be mounted, why not.
+    QTemporaryDir smallDisk;
+    QString noSmallDisk = QStringLiteral("not mounted");
 };
 
 void tst_Render::initTestCase()
@@ -43,6 +76,27 @@ void tst_Render::initTestCase()
     QVERIFY2(tool.setupError().isEmpty(), qPrintable(tool.setupError()));
     check = std::make_unique<FigureCheck>(DriverColour::Target::FramebufferObject);
     QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
+    mountSmallDisk();
+}
+
+// Only root may mount one, as CI runs.
+void tst_Render::mountSmallDisk()
+{
+    if (!smallDisk.isValid())
+        return;
+    QProcess mount;
+    mount.setProcessChannelMode(QProcess::MergedChannels);
+    mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", smallDisk.path()});
+    if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+        noSmallDisk = QStringLiteral("mount: ") + QString::fromLocal8Bit(mount.readAll()).trimmed();
+    else
+        noSmallDisk.clear();
+}
+
+void tst_Render::cleanupTestCase()
+{
+    if (noSmallDisk.isEmpty())
+        QProcess::execute(QStringLiteral("umount"), {smallDisk.path()});
 }
 
 void tst_Render::init()
@@ -64,6 +118,12 @@ void tst_Render::writesTheExpectedPicture_data()
     QTest::newRow("short options, a colour name, the smallest size")
         << QStringList {"-d", "3", "-f", "-c", "teal"} + QStringList {"--size", "16"}
         << FigureParameters {3, true, false, QColor(0, 128, 128)} << 16;
+    QTest::newRow("a colour name in capitals")
+        << QStringList {"-d", "2", "-c", "TEAL", "--size", "200"}
+        << FigureParameters {2, false, false, QColor(0, 128, 128)} << 200;
+    QTest::newRow("#RRGGBB in capitals")
+        << QStringList {"-d", "2", "-f", "-c", "#C02020", "--size", "200"}
+        << FigureParameters {2, true, false, QColor(0xc0, 0x20, 0x20)} << 200;
     // At this size the deepest triangles are smaller than a pixel.
     QTest::newRow("outlined and shaded at an odd size")
         << QStringList {"--depth=7", "-s", "--color=#264b87", "--size=333"}
@@ -103,12 +163,37 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("colour unknown") << QStringList {"--color", "blurple"} << "'blurple'";
     QTest::newRow("colour short of a digit") << QStringList {"-c", "#12345"} << "'#12345'";
     QTest::newRow("colour empty") << QStringList {"--color="} << "--color";
+    // QColor takes all of these; the manual allows none.
+    QTest::newRow("colour of eight digits, not read as #aarrggbb")
+        << QStringList {"-c", "#ff0000ff"} << "'#ff0000ff'";
+    QTest::newRow("colour of eight digits, half transparent")
+        << QStringList {"-c", "#ff000080"} << "'#ff000080'";
+    QTest::newRow("colour of three digits") << QStringList {"-c", "#fff"} << "'#fff'";
+    QTest::newRow("colour of nine digits") << QStringList {"-c", "#123456789"} << "'#123456789'";
+    QTest::newRow("colour of twelve digits") << QStringList {"-c", "#123456789abc"} << "'#123456789abc'";
+    QTest::newRow("colour name, a space after") << QStringList {"-c", "red "} << "'red '";
+    QTest::newRow("colour name, a space before") << QStringList {"-c", " red"} << "' red'";
+    QTest::newRow("colour name of two words") << QStringList {"-c", "dark red"} << "'dark red'";
+    QTest::newRow("colour that draws nothing") << QStringList {"-c", "transparent"} << "'transparent'";
+    QTest::newRow("colour name, a newline after: quoted on one line")
+        << QStringList {"--color", "red\n"} << "'red\\n'";
+    QTest::newRow("colour with a control character") << QStringList {"-c", "\x01red"} << "'\\x01red'";
     QTest::newRow("unknown option") << QStringList {"--sparkle"} << "sparkle";
     QTest::newRow("stray argument") << QStringList {"-d", "2", "extra"} << "'extra'";
     QTest::newRow("no output") << QStringList {"NO-OUTPUT"} << "-o";
     QTest::newRow("output in a missing directory") << QStringList {"-o", "DIR/missing/star.png"} << "missing";
     QTest::newRow("output is a directory") << QStringList {"-o", "DIR"} << "directory";
     QTest::newRow("output under a regular file") << QStringList {"-o", "DIR/file.txt/star.png"} << "file.txt";
+    // Read as UTF-8 the name would be two U+FFFD: another file.
+    QTest::newRow("output named by bytes that are not UTF-8")
+        << QStringList {"-o", "DIR/BYTES:\\xff\\xfe.svg"} << "'DIR/\\xff\\xfe.svg': it is not UTF-8 text";
+    QTest::newRow("output name longer than the file system takes")
+        << QStringList {"-o", "DIR/" + QString(300, 'a') + ".svg"} << "File name too long";
+    // Its save file's name is cut to fit; the name itself does not.
+    QTest::newRow("output name one byte too long")
+        << QStringList {"-o", "DIR/" + QString(252, 'a') + ".png"} << "File name too long";
+    QTest::newRow("output in a missing directory with a newline in its name: one line")
+        << QStringList {"-o", "DIR/new\nline/star.png"} << "new\\nline";
     QTest::newRow("format unknown") << QStringList {"--format", "jpeg"} << "'jpeg'";
     QTest::newRow("format empty") << QStringList {"--format="} << "--format";
     QTest::newRow("format without a value") << QStringList {"-o", "DIR/star.svg", "--format"} << "--format";
@@ -132,10 +217,17 @@ void tst_Render::rejectsBadInput()
 
     for (QString& argument : arguments)
         argument.replace("DIR", tool.scratchDir());
+    named.replace("DIR", tool.scratchDir());
     if (arguments.removeAll("NO-OUTPUT") == 0 && !arguments.contains("-o"))
         arguments << "-o" << tool.path("star.png");
 
-    const Run result = tool.run(arguments);
+    // "BYTES:" marks an argument whose \\xNN are bytes, handed on by the shell.
+    const bool bytes = std::any_of(arguments.cbegin(), arguments.cend(),
+        [](const QString& argument) { return argument.contains("BYTES:"); });
+    QList<QByteArray> raw;
+    for (const QString& argument : arguments)
+        raw << bytesOf(QString(argument).remove("BYTES:"));
+    const Run result = bytes ? tool.runInShell({}, raw) : tool.run(arguments);
     QCOMPARE(result.status, 2);
     QVERIFY(result.out.isEmpty());
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
@@ -175,6 +267,137 @@ void tst_Render::aFailedWriteFailsCleanly()
     const QByteArray err = process.readAllStandardError();
     const QList<QByteArray> lines = err.trimmed().split('\n');
     QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write"), err.constData());
+    QVERIFY2(lines.front().contains("No space left on device"), err.constData());
+}
+
+void tst_Render::aFailedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("fullDisk"); // else a limit on the file's size, ulimit -f
+
+    for (const char* format : {"png", "svg", "pdf"}) {
+        QTest::addRow("%s, full disk", format) << format << true;
+        QTest::addRow("%s, file size limit", format) << format << false;
+    }
+}
+
+// The old picture stays, byte for byte, with nothing beside it; the line
+// gives the system's reason.
+void tst_Render::aFailedWriteKeepsTheOldFile()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, fullDisk);
+    if (fullDisk && !noSmallDisk.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no small disk to fill: ") + noSmallDisk));
+
+    QDir dir(fullDisk ? smallDisk.path() : tool.scratchDir());
+    for (const QString& name : dir.entryList(QDir::Files))
+        QVERIFY(dir.remove(name));
+    const QString file = dir.filePath(QStringLiteral("star.") + format);
+    const Run first = tool.run({"-d", "2", "-o", file});
+    QVERIFY2(first.status == 0, first.err.constData());
+    QFile picture(file);
+    QVERIFY(picture.open(QIODevice::ReadOnly));
+    const QByteArray old = picture.readAll();
+    picture.close();
+
+    Run result;
+    QByteArray reason;
+    if (fullDisk) {
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) > 0) { }
+        filler.close();
+        // Small enough to sit whole in a write buffer until the file is closed.
+        result = tool.run({"-d", "1", "-c", "red", "-o", file});
+        reason = "No space left on device";
+    } else {
+        result = tool.runInShell(QStringLiteral("ulimit -f 4"), {"-d", "6", "-f", "-o", file.toUtf8()});
+        reason = "File too large";
+    }
+    const QStringList after = dir.entryList(QDir::Files);
+
+    QCOMPARE(result.status, 1);
+    const QList<QByteArray> lines = result.err.trimmed().split('\n');
+    QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write"),
+        result.err.constData());
+    QVERIFY2(lines.front().contains(reason), result.err.constData());
+    QVERIFY(picture.open(QIODevice::ReadOnly));
+    QVERIFY2(picture.readAll() == old, "the old picture was changed");
+    QStringList expected {QFileInfo(file).fileName()};
+    if (fullDisk)
+        expected.prepend(QStringLiteral("filler"));
+    QCOMPARE(after, expected);
+}
+
+void tst_Render::withinAMemoryLimit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<qint64>("mebibytes"); // the limit on the address space, as ulimit -v sets it
+    QTest::addColumn<QString>("outcome"); // "written", "too little", or "either"
+
+    // The OpenGL driver's threads are fitted to the limit, however many
+    // cores; what is too little is told before the driver is loaded.
+    const QStringList deepest = {"-d", "7", "-f", "-s", "--size", "8192"};
+    QTest::newRow("PNG, 800 px, 300 MiB: too little for the driver")
+        << QStringList {"-d", "7", "-o", "star.png"} << qint64(300) << "too little";
+    QTest::newRow("PNG, 800 px, 600 MiB")
+        << QStringList {"-d", "7", "-o", "star.png"} << qint64(600) << "written";
+    QTest::newRow("PNG, 8192 px, 1 GiB: too little for the frame")
+        << deepest + QStringList {"-o", "star.png"} << qint64(1024) << "too little";
+    QTest::newRow("PNG, 8192 px, 2 GiB")
+        << deepest + QStringList {"-o", "star.png"} << qint64(2048) << "written";
+    QTest::newRow("PNG, 8192 px, 4 GiB")
+        << deepest + QStringList {"-o", "star.png"} << qint64(4096) << "written";
+    QTest::newRow("SVG, 8192 px, 100 MiB")
+        << deepest + QStringList {"-o", "star.svg"} << qint64(100) << "written";
+    // Qt makes the whole document in memory, at about the limit.
+    QTest::newRow("PDF, 8192 px, 100 MiB")
+        << deepest + QStringList {"-o", "star.pdf"} << qint64(100) << "either";
+}
+
+// Each limit gives the picture, or one line and status 1: no hang, no abort.
+void tst_Render::withinAMemoryLimit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(qint64, mebibytes);
+    QFETCH(QString, outcome);
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer maps terabytes of shadow memory: no limit on the address space leaves it room");
+#endif
+    const QString file = tool.path(arguments.constLast());
+    arguments.last() = file;
+    const Run result = tool.run(arguments, mebibytes);
+
+    const bool written = result.status == 0;
+    if (outcome != QLatin1String("either"))
+        QVERIFY2(written == (outcome == QLatin1String("written")),
+            qPrintable(
+                QStringLiteral("status %1: ").arg(result.status) + QString::fromLocal8Bit(result.err)));
+    if (written) {
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        QFile picture(file);
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        const QByteArray bytes = picture.readAll();
+        if (file.endsWith(".png"))
+            QCOMPARE(QImageReader(file).size(),
+                arguments.contains("--size") ? QSize(8192, 8192) : QSize(800, 800));
+        else if (file.endsWith(".pdf"))
+            QVERIFY(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"));
+        else
+            QVERIFY(bytes.trimmed().endsWith("</svg>"));
+        return;
+    }
+    QCOMPARE(result.status, 1);
+    const QList<QByteArray> lines = result.err.trimmed().split('\n');
+    QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: "), result.err.constData());
+    if (outcome == QLatin1String("too little"))
+        QVERIFY2(lines.front().contains(QStringLiteral("cannot start: its address space is limited to %1 MiB")
+                                            .arg(mebibytes)
+                                            .toUtf8()),
+            result.err.constData());
+    QVERIFY(!QFile::exists(file));
 }
 
 void tst_Render::noDisplayFailsCleanly()

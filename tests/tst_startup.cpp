@@ -57,11 +57,15 @@ private slots:
     void failsWithOneLine();
     void opensDrawsAndCloses_data();
     void opensDrawsAndCloses();
+    void memoryLimit_data();
+    void memoryLimit();
 
 private:
     QString expand(QString text) const;
     QProcessEnvironment environment(const QStringList& settings) const;
-    void start(QProcess& program, const QStringList& settings, const QStringList& arguments) const;
+    void start(QProcess& program, const QStringList& settings, const QStringList& arguments,
+        qint64 memoryLimit = 0) const;
+    void verifyOpensDrawsAndCloses(QProcess& program, const QString& qtSays) const;
     ProgramWindow findWindow() const;
     ProgramWindow findWindowBelow(xcb_window_t root, xcb_window_t parent, int levels) const;
     bool isProgramWindow(xcb_window_t window) const;
@@ -149,12 +153,17 @@ QProcessEnvironment tst_Startup::environment(const QStringList& settings) const
     return env;
 }
 
-void tst_Startup::start(QProcess& program, const QStringList& settings, const QStringList& arguments) const
+// `memoryLimit`, where not 0, limits the program's address space to so many
+// mebibytes.
+void tst_Startup::start(
+    QProcess& program, const QStringList& settings, const QStringList& arguments, qint64 memoryLimit) const
 {
     QStringList args;
     for (const QString& argument : arguments)
         args << expand(argument);
     program.setProcessEnvironment(environment(settings));
+    if (memoryLimit > 0)
+        limitAddressSpace(program, memoryLimit);
     program.start(QStringLiteral(HEXAGRAM_BINARY), args);
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
 }
@@ -199,6 +208,52 @@ void tst_Startup::failsWithOneLine_data()
         << QStringList {"DISPLAY=$DISPLAY", "MESA_GL_VERSION_OVERRIDE=3.2FC"} << QStringList()
         << "cannot draw: the OpenGL context (OpenGL 3.2 core profile) has no fixed-function pipeline"
         << "compatibility profile" << true;
+    // A scale factor Qt would take, and then show no window, or one too
+    // large for the X server to draw.
+    QTest::newRow("QT_SCALE_FACTOR zero")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=0"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds '0', which is not a positive number"
+        << "1.5" << false;
+    QTest::newRow("QT_SCALE_FACTOR negative")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=-1"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds '-1'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCALE_FACTOR not a number")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=nan"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds 'nan'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCALE_FACTOR endless")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=inf"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds 'inf'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCALE_FACTOR a word")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=big"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds 'big'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCALE_FACTOR with a newline: quoted on one line")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=big\n"} << QStringList()
+        << "cannot open a window: QT_SCALE_FACTOR holds 'big\\x0a'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS, one screen's factor zero")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCREEN_SCALE_FACTORS=1;screen=0"} << QStringList()
+        << "cannot open a window: QT_SCREEN_SCALE_FACTORS holds '0'"
+        << "unset it" << false;
+    QTest::newRow("QT_SCALE_FACTOR 100: the window outgrows the screen")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=100"} << QStringList()
+        << "cannot open a window: scaled by 100, the 1000 x 800 window does not fit on the screen"
+        << "smaller factor" << false;
+    QTest::newRow("QT_SCALE_FACTOR 1e9: the screen has no room at all")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=1e9"} << QStringList()
+        << "cannot open a window: scaled by 1e+09, the 1000 x 800 window does not fit"
+        << "smaller factor" << false;
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS 100")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCREEN_SCALE_FACTORS=100"} << QStringList()
+        << "cannot open a window: scaled by 100"
+        << "smaller factor" << false;
+    QTest::newRow("QT_SCALE_FACTOR so small the window has no pixels")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=1e-9"} << QStringList()
+        << "cannot open a window: scaled by 1e-09, the 1000 x 800 window has no pixels"
+        << "larger factor" << false;
     QTest::newRow("Wayland, no compositor at WAYLAND_DISPLAY")
         << QStringList {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=hexagram-nosuch",
                "XDG_RUNTIME_DIR=$RUNTIME"}
@@ -322,7 +377,53 @@ void tst_Startup::opensDrawsAndCloses()
 
     QProcess program;
     start(program, settings, arguments);
+    verifyOpensDrawsAndCloses(program, qtSays);
+}
 
+void tst_Startup::memoryLimit_data()
+{
+    QTest::addColumn<qint64>("mebibytes");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<bool>("opens");
+
+    // Below what the OpenGL driver maps, the program tells before it loads
+    // the driver, which would blame a missing one, or starts a thread, which
+    // would leave it waiting for ever.
+    QTest::newRow("100 MiB: too little") << qint64(100) << QStringList() << false;
+    QTest::newRow("150 MiB: too little") << qint64(150) << QStringList() << false;
+    QTest::newRow("300 MiB: too little") << qint64(300) << QStringList() << false;
+    // The driver's threads are fitted to the limit, however many cores.
+    QTest::newRow("600 MiB: opens") << qint64(600) << QStringList() << true;
+    QTest::newRow("1 GiB: opens") << qint64(1024) << QStringList() << true;
+    QTest::newRow("2 GiB: opens") << qint64(2048) << QStringList() << true;
+    QTest::newRow("4 GiB: opens") << qint64(4096) << QStringList() << true;
+    QTest::newRow("600 MiB, but LP_NUM_THREADS asks for more than fit")
+        << qint64(600) << QStringList {"LP_NUM_THREADS=32"} << false;
+}
+
+void tst_Startup::memoryLimit()
+{
+    QFETCH(qint64, mebibytes);
+    QFETCH(QStringList, settings);
+    QFETCH(bool, opens);
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer maps terabytes of shadow memory: no limit on the address space leaves it room");
+#endif
+    if (!mesa)
+        QSKIP("what the OpenGL driver needs is measured with Mesa's");
+
+    QProcess program;
+    start(program, settings + QStringList {"DISPLAY=$DISPLAY"}, {}, mebibytes);
+    if (opens)
+        verifyOpensDrawsAndCloses(program, QString());
+    else
+        verifyFailsWithOneLine(program,
+            QStringLiteral("hexagram: cannot start: its address space is limited to %1 MiB").arg(mebibytes),
+            "raise the limit");
+}
+
+void tst_Startup::verifyOpensDrawsAndCloses(QProcess& program, const QString& qtSays) const
+{
     // Up means the window shows the first figure: the base of the white
     // triangle lit (row 515 or 516 of the view), its centre black.
     ProgramWindow window;

@@ -87,6 +87,8 @@ public:
 
     // Empty once weston is up and shows its background, else why not.
     QString start();
+    // Ends weston at once, as a crash would.
+    void kill();
 
     QString runtimeDir() const { return runtime.path(); }
     QString socket() const { return QStringLiteral("hexagram-test"); }
@@ -153,6 +155,12 @@ QString Compositor::start()
     return QStringLiteral("weston did not show its background within 30 s: ") + error;
 }
 
+void Compositor::kill()
+{
+    weston.kill();
+    weston.waitForFinished();
+}
+
 QString Compositor::log() const
 {
     QFile file(work.filePath(QStringLiteral("weston.log")));
@@ -207,6 +215,7 @@ private slots:
     void theMenuAndEveryDialogBelongToTheWindow();
     void failsWithOneLine_data();
     void failsWithOneLine();
+    void lostCompositorIsToldOnce();
 
 private:
     QString expand(QString text) const;
@@ -541,6 +550,37 @@ void tst_Wayland::failsWithOneLine()
     QProcess program;
     start(program, settings);
     verifyFailsWithOneLine(program, QLatin1String("hexagram: ") + expand(problem), advice);
+}
+
+// The compositor ends while the window stands: one line, status 1. Qt's
+// event thread and its main thread race to find the connection broken, and
+// each told it before; the race is run a few times over.
+void tst_Wayland::lostCompositorIsToldOnce()
+{
+    for (int run = 1; run <= 6; ++run) {
+        Compositor own;
+        const QString error = own.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QProcess program;
+        start(program,
+            {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=" + own.runtimeDir(),
+                "WAYLAND_DISPLAY=" + own.socket()});
+        bool shown = false;
+        QString captureError;
+        for (QDeadlineTimer deadline(30000); !shown && !deadline.hasExpired(); QTest::qWait(100)) {
+            if (program.state() != QProcess::Running)
+                break;
+            const QImage screen = own.capture(&captureError);
+            shown = !screen.isNull() && !windowArea(screen).isEmpty();
+        }
+        QVERIFY2(shown,
+            qPrintable(QStringLiteral("run %1: no window within 30 s; stderr was:\n").arg(run)
+                + QString::fromLocal8Bit(program.readAllStandardError())));
+        own.kill();
+        verifyFailsWithOneLine(program, QStringLiteral("hexagram: lost the Wayland display"), "compositor");
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("in run %1").arg(run)));
+    }
 }
 
 int main(int argc, char** argv)

@@ -14,6 +14,9 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include <memory>
+#include <new>
+
 namespace {
 
 // At 72 dots per inch one unit of the painter is one point.
@@ -41,22 +44,31 @@ QPen pen(const QColor& colour)
     return pen;
 }
 
+// The writer makes the document in end(), all of it in memory: where that
+// runs out, end() throws std::bad_alloc and leaves the painter active. Its
+// destructor would end it again, and throw again, out of a destructor: the
+// painter is left undestroyed, and the exception goes on to the caller.
 bool paint(QPdfWriter& writer, const VectorFigure& figure)
 {
-    QPainter painter;
-    if (!painter.begin(&writer))
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&writer))
         return false;
     const double size = figure.size();
-    painter.fillRect(QRectF(0, 0, size, size), Qt::black);
+    painter->fillRect(QRectF(0, 0, size, size), Qt::black);
     for (const VectorLayer& layer : figure.layers()) {
         if (layer.triangles.empty())
             continue;
         if (figure.filled())
-            painter.fillPath(outline(layer), layer.colour);
+            painter->fillPath(outline(layer), layer.colour);
         else
-            painter.strokePath(outline(layer), pen(layer.colour));
+            painter->strokePath(outline(layer), pen(layer.colour));
     }
-    return painter.end();
+    try {
+        return painter->end();
+    } catch (const std::bad_alloc&) {
+        static_cast<void>(painter.release());
+        throw;
+    }
 }
 
 } // namespace

@@ -12,9 +12,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -27,34 +30,49 @@ void say(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+// One line, whatever the names and values the message quotes.
 int fail(int status, const QString& message)
 {
-    say(stderr, QStringLiteral("hexagram-render: ") + message);
+    say(stderr, QStringLiteral("hexagram-render: ") + printable(message.toUtf8()));
     return status;
+}
+
+// The picture's pixels as the driver draws them, as they are read back, and
+// as they are converted for the PNG writer.
+qint64 frameBytes(int size)
+{
+    return 3 * qint64(size) * size * 4;
 }
 
 // A format drawn with OpenGL needs the window system and a context it can
 // draw with, checked first; the others need neither a display nor OpenGL:
 // the core application object is enough for QPdfWriter, as no text is drawn.
+// Qt's warnings are held, as they are while the window system starts, until
+// the picture is written, so that a failure, such as memory running out
+// while a framebuffer or a document is made, is told in one line.
 int render(int argc, char** argv, const RenderOptions& options)
 {
+    StartupCheck check("hexagram-render");
     const auto written = [&](wGL* view) {
         const QString problem
             = exportPicture(options.figure, options.size, *options.format, options.output, view);
-        return problem.isEmpty() ? 0 : fail(failure, problem);
+        if (!problem.isEmpty())
+            return fail(failure, problem);
+        check.release();
+        return 0;
     };
     if (!options.format->needsOpenGL) {
         const QCoreApplication app(argc, argv);
         return written(nullptr);
     }
-    StartupCheck check("hexagram-render");
+    if (!check.hasRoomFor(frameBytes(options.size)))
+        return failure;
     const QGuiApplication app(argc, argv);
     // The view's window is never made: it draws the picture off screen, in
     // the context the check has seen.
     wGL view;
     if (!check.canDraw(view.context()))
         return failure;
-    check.release();
     return written(&view);
 }
 
@@ -62,13 +80,22 @@ int render(int argc, char** argv, const RenderOptions& options)
 
 int main(int argc, char* argv[])
 {
+    // Past the limit on file sizes (ulimit -f) a write fails with EFBIG, told
+    // in one line, instead of ending the program with SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("hexagram-render"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HEXAGRAM_VERSION));
 
     // Read before Qt starts, so that help and bad input need no display.
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && !isText(argv[i]))
+            return fail(badInput,
+                QStringLiteral(
+                    "cannot take '%1': it is not UTF-8 text, so as a name it would name another file")
+                    .arg(printable(argv[i])));
+        arguments << QFile::decodeName(argv[i]);
+    }
     QCommandLineParser parser;
     declareOptions(parser);
     if (!parser.parse(arguments))
@@ -88,5 +115,11 @@ int main(int argc, char* argv[])
         return fail(badInput, error);
     if (const QString problem = outputProblem(options->output); !problem.isEmpty())
         return fail(badInput, problem);
-    return render(argc, argv, *options);
+    // Qt gives up on its own images, with a null image; the allocations
+    // around them throw.
+    try {
+        return render(argc, argv, *options);
+    } catch (const std::bad_alloc&) {
+        return fail(failure, QStringLiteral("cannot draw the picture: out of memory"));
+    }
 }

@@ -10,7 +10,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -119,8 +121,9 @@ std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QStri
         options.size = *value;
     else
         return reject(QStringLiteral("--size must be a whole number from 16 to 8192, not '%1'").arg(size));
-    options.figure.base = QColor(color);
-    if (!options.figure.base.isValid())
+    if (const auto base = colourNamed(color))
+        options.figure.base = *base;
+    else
         return reject(QStringLiteral("--color must be #rrggbb or a colour name, not '%1'").arg(color));
     options.output = parser.value("output");
     if (options.output.isEmpty())
@@ -129,4 +132,56 @@ std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QStri
     if (!options.format)
         return std::nullopt;
     return options;
+}
+
+std::optional<QColor> colourNamed(const QString& text)
+{
+    // QColor takes more: #rgb, #aarrggbb and longer forms, names with
+    // spaces in and around them, and "transparent", which draws nothing.
+    static const QRegularExpression form(QStringLiteral("^(#[0-9A-Fa-f]{6}|[A-Za-z]+)$"));
+    if (!form.match(text).hasMatch() || text.compare(QLatin1String("transparent"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    const QColor colour = QColor::fromString(text);
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}
+
+QString printable(const QByteArray& text)
+{
+    QString shown;
+    const auto escaped = [&](uchar byte) {
+        switch (byte) {
+        case '\n':
+            return QStringLiteral("\\n");
+        case '\t':
+            return QStringLiteral("\\t");
+        case '\r':
+            return QStringLiteral("\\r");
+        default:
+            return QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+        }
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const auto byte = static_cast<uchar>(text[i]);
+        if (byte >= 0x80) {
+            // One character of UTF-8 text, if the bytes from here are one.
+            const QByteArray piece = text.mid(i, byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : 2);
+            const QString character = QString::fromUtf8(piece);
+            if (character.toUtf8() == piece && character.at(0).category() != QChar::Other_Control) {
+                shown += character;
+                i += piece.size();
+                continue;
+            }
+        }
+        shown += byte >= 0x20 && byte < 0x7f ? QString(QLatin1Char(char(byte))) : escaped(byte);
+        ++i;
+    }
+    return shown;
+}
+
+bool isText(const char* argument)
+{
+    const QByteArray bytes(argument);
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }

@@ -6,6 +6,7 @@
 
 #include "figureparameters.h"
 
+#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -27,3 +28,13 @@ void declareOptions(QCommandLineParser& parser);
 QString helpText(const QCommandLineParser& parser);
 // The parsed options, checked; or nothing, and what is wrong with them.
 std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QString* error);
+// The base colour `text` names: "#rrggbb", or one of the colour names Qt
+// knows, in any case; nothing for anything else, such as "#rgb",
+// "#aarrggbb", or a name with spaces around it.
+std::optional<QColor> colourNamed(const QString& text);
+// `text` as a message quotes it, on one line: control characters as \n,
+// \t or \xNN, and so every byte that is not part of UTF-8 text.
+QString printable(const QByteArray& text);
+// Whether `argument` names the same bytes once read as text: file names are
+// read as UTF-8, and one that is not would name another file.
+bool isText(const char* argument);

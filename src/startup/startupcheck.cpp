@@ -5,20 +5,34 @@
 // open its window or draw.
 #include "startupcheck.h"
 
+#include "memorylimit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QRegularExpression>
+#include <QScreen>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
 // Qt's message handler is a plain function: it reaches the check here.
 StartupCheck* activeCheck = nullptr;
+// Where Qt's messages go once start-up went well, and the program's name
+// for the line that says the Wayland connection broke.
+QtMessageHandler releasedHandler = nullptr;
+QByteArray releasedProgram;
+std::atomic_flag connectionLost = ATOMIC_FLAG_INIT;
 
 // The first capture of `pattern` in `text`, or a null string.
 QString captured(const QString& text, const char* pattern)
@@ -53,6 +67,29 @@ QString waylandDisplay()
     return qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
 }
 
+// Whether `text` reads, as Qt reads it, as a factor a window can be scaled by.
+bool isScaleFactor(const QByteArray& text)
+{
+    bool ok = false;
+    const double factor = text.toDouble(&ok);
+    return ok && std::isfinite(factor) && factor > 0;
+}
+
+void* doNothing(void* /*unused*/)
+{
+    return nullptr;
+}
+
+// Why a thread cannot start, or a null string.
+QString whyNoThread()
+{
+    pthread_t thread {};
+    if (const int error = pthread_create(&thread, nullptr, &doNothing, nullptr); error != 0)
+        return QString::fromLocal8Bit(std::strerror(error));
+    pthread_join(thread, nullptr);
+    return {};
+}
+
 } // namespace
 
 StartupCheck::StartupCheck(const char* program)
@@ -73,7 +110,9 @@ void StartupCheck::release()
     if (activeCheck != this)
         return;
     activeCheck = nullptr;
-    qInstallMessageHandler(previousHandler);
+    releasedHandler = previousHandler;
+    releasedProgram = program.toLocal8Bit();
+    qInstallMessageHandler(&StartupCheck::watchConnection);
     for (const Held& m : held)
         qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
     held.clear();
@@ -88,6 +127,71 @@ bool StartupCheck::canLookForWayland(int argc, char** argv) const
         return true;
     return refuse(QStringLiteral("cannot open a window: XDG_RUNTIME_DIR is not set, so no Wayland compositor "
                                  "can be found; start it in a desktop session or set XDG_RUNTIME_DIR"));
+}
+
+bool StartupCheck::hasRoomFor(qint64 frameBytes) const
+{
+    if (const QString problem = MemoryLimit().fit(frameBytes); !problem.isEmpty())
+        return refuse(problem);
+    if (const QString why = whyNoThread(); !why.isNull())
+        return refuse(QStringLiteral("cannot start: no thread can be started (%1); raise the limit on its "
+                                     "memory (ulimit -v) or on processes (ulimit -u)")
+                          .arg(why));
+    return true;
+}
+
+bool StartupCheck::hasUsableScale() const
+{
+    for (const char* setting : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        if (const QString problem = badScale(setting); !problem.isEmpty())
+            return refuse(problem);
+    }
+    return true;
+}
+
+// What is wrong with the factors in `setting`, or a null string. One
+// factor, or one a screen: "1.5;2" or "HDMI-1=1.5;DP-1=2". An empty setting
+// is no setting, as for Qt.
+QString StartupCheck::badScale(const char* setting)
+{
+    const QByteArray value = qgetenv(setting);
+    const bool perScreen = std::strcmp(setting, "QT_SCREEN_SCALE_FACTORS") == 0;
+    const QList<QByteArray> entries = perScreen ? value.split(';') : QList<QByteArray> {value};
+    for (const QByteArray& entry : entries) {
+        const QByteArray factor = entry.mid(perScreen ? entry.lastIndexOf('=') + 1 : 0);
+        if (entry.isEmpty() || isScaleFactor(factor))
+            continue;
+        return QStringLiteral("cannot open a window: %1 holds '%2', which is not a positive number; unset it "
+                              "or give a factor such as 1.5")
+            .arg(QLatin1String(setting), QString::fromLocal8Bit(factor));
+    }
+    return {};
+}
+
+bool StartupCheck::fitsOnScreen(QSize size) const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return true;
+    const qreal scale = screen->devicePixelRatio();
+    const QString scaled = QStringLiteral("cannot open a window: scaled by %1, the %2 x %3 window ")
+                               .arg(scale)
+                               .arg(size.width())
+                               .arg(size.height());
+    // Under half a pixel either way rounds to none.
+    if (std::min(size.width(), size.height()) * scale < 0.5)
+        return refuse(scaled
+            + QStringLiteral(
+                "has no pixels; give QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS a larger factor"));
+    // Read only now: at a scale that small the screen's size overflows.
+    const QSize room = screen->geometry().size();
+    if (size.width() <= room.width() && size.height() <= room.height())
+        return true;
+    return refuse(scaled
+        + QStringLiteral("does not fit on the screen (%1 x %2 at that scale); give QT_SCALE_FACTOR or "
+                         "QT_SCREEN_SCALE_FACTORS a smaller factor")
+              .arg(room.width())
+              .arg(room.height()));
 }
 
 bool StartupCheck::showsWindows() const
@@ -132,9 +236,15 @@ bool StartupCheck::canDraw(const QOpenGLContext* context) const
     return refuse(problem);
 }
 
+// One line, whatever the settings the problem quotes hold.
 bool StartupCheck::refuse(const QString& problem) const
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(problem));
+    QString line;
+    for (const QChar c : problem)
+        line += c.category() == QChar::Other_Control
+            ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+            : QString(c);
+    std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(line));
     std::fflush(stderr);
     return false;
 }
@@ -150,6 +260,32 @@ void StartupCheck::hold(QtMsgType type, const QMessageLogContext& context, const
     }
     activeCheck->refuse(activeCheck->whyNoWindowSystem(text));
     // Nothing more may run: the application object is half-built.
+    std::_Exit(1);
+}
+
+// Qt's Wayland platform says "The Wayland connection broke. Did the Wayland
+// compositor die?" or "The Wayland connection experienced a fatal error",
+// then ends the program; its event thread and the main thread may both find
+// the connection broken at once. The first to get here says so; any other
+// waits for the end.
+void StartupCheck::watchConnection(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!text.startsWith(QLatin1String("The Wayland connection "))) {
+        if (releasedHandler)
+            releasedHandler(type, context, text);
+        else
+            qt_message_output(type, context, text);
+        return;
+    }
+    if (connectionLost.test_and_set()) {
+        for (;;)
+            pause();
+    }
+    const QString why = text.contains(QLatin1String("broke"))
+        ? QStringLiteral("the connection broke; did the compositor end?")
+        : text.section(QLatin1String("error: "), 1);
+    std::fprintf(stderr, "%s: lost the Wayland display: %s\n", releasedProgram.constData(), qPrintable(why));
+    std::fflush(stderr);
     std::_Exit(1);
 }
 

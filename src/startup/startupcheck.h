@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <vector>
@@ -32,11 +33,28 @@ public:
     // looked for, as XDG_RUNTIME_DIR is not set, says so and returns false.
     // The Wayland library would print a line of its own on the way.
     bool canLookForWayland(int argc, char** argv) const;
+    // Before the application object: whether QT_SCALE_FACTOR and
+    // QT_SCREEN_SCALE_FACTORS, where set, hold positive finite numbers; Qt
+    // would take zero, a negative or an endless factor and show no window.
+    bool hasUsableScale() const;
+    // Before the application object, before any thread starts: whether a
+    // thread can start, and the OpenGL driver and a frame of `frameBytes`
+    // fit within a limit on memory (see MemoryLimit); if not, says so.
+    // Where one thread cannot start, Qt's D-Bus connection waits for its
+    // own for ever.
+    bool hasRoomFor(qint64 frameBytes) const;
     // Start-up went well: Qt's messages go to its output again, those held
-    // first. Without it they are dropped.
+    // first. Without it they are dropped. From then on, a Wayland connection
+    // that breaks is told once, in one line, and ends the program with
+    // status 1: each of Qt's threads that finds it broken says so before
+    // the first one ends the program.
     void release();
     // Whether this platform puts windows on a screen; if not, says so.
     bool showsWindows() const;
+    // Whether a window of `size`, in Qt's scaled pixels, fits on the primary
+    // screen; if not, says so. The window system cannot show a larger one
+    // whole, and X gives up on frames past its limits.
+    bool fitsOnScreen(QSize size) const;
     // Whether the view can draw with its context, made and not yet used;
     // null where none could be made. If not, says why.
     bool canDraw(const QOpenGLContext* context) const;
@@ -51,8 +69,10 @@ private:
 
     bool refuse(const QString& problem) const;
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    static void watchConnection(QtMsgType type, const QMessageLogContext& context, const QString& text);
     QString whyNoWindowSystem(const QString& fatalText) const;
     static QString whyNoWayland();
+    static QString badScale(const char* setting);
 
     QString program;
     QtMessageHandler previousHandler = nullptr;

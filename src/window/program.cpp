@@ -15,6 +15,14 @@
 
 #include <memory>
 
+namespace {
+
+// The view's frame as the window system keeps it, with room to spare: four
+// 800 x 800 buffers of four bytes a pixel, at twice the size.
+constexpr qint64 frameBytes = qint64(4) * 800 * 800 * 4 * 4;
+
+} // namespace
+
 int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)
 {
     // A desktop shell ties the window to its launcher and icon by the desktop
@@ -27,7 +35,7 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
 
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check("hexagram");
-    if (!check.canLookForWayland(argc, argv))
+    if (!check.canLookForWayland(argc, argv) || !check.hasUsableScale() || !check.hasRoomFor(frameBytes))
         return 1;
     QApplication app(argc, argv);
     installToolkitTranslation(app);
@@ -37,7 +45,8 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     std::unique_ptr<QWidget> wmain(createMainWindow());
     // The view's own context, made before the window is shown, so that a
     // failure shows no window; the view would make it for its first frame.
-    if (!check.showsWindows() || !check.canDraw(findView(*wmain)->context()))
+    if (!check.showsWindows() || !check.fitsOnScreen(wmain->size())
+        || !check.canDraw(findView(*wmain)->context()))
         return 1;
     check.release();
     if (beforeShow)
