@@ -33,6 +33,11 @@ bool onWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 float channel(int component)
 {
     return static_cast<float>(component / 255.0);
@@ -165,6 +170,12 @@ void wGL::updateGL()
 void wGL::exposeEvent(QExposeEvent*)
 {
     if (!isExposed())
+        return;
+    // On X11, Qt exposes the view as soon as it is mapped, and the X server
+    // exposes it again once the window that holds it is mapped too. A frame
+    // queued for the first expose could run between the two, and the second
+    // would draw the same figure again: only the second is drawn.
+    if (onX11() && !isOnScreen())
         return;
     if (exposeQueued || (onWayland() && frameRatio == devicePixelRatio()))
         return;

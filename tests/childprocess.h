@@ -13,14 +13,19 @@
 
 #include <sys/resource.h>
 
-// What a finished child left: its exit status (-1 where it crashed or never
-// ended) and everything it wrote.
+// What a finished child left: its exit status (-1 where it crashed, could
+// not start or never ended) and everything it wrote; a line saying which of
+// those ends stderr.
 struct Run
 {
     int status = -1;
     QByteArray out;
     QByteArray err;
 };
+
+// Longer than any picture takes to make, even in the sanitizers' build on a
+// busy machine: a child still running then has hung.
+constexpr int childRunLimit = 120000;
 
 // The child's address space is limited to `mebibytes`, as `ulimit -v` does.
 inline void limitAddressSpace(QProcess& process, qint64 mebibytes)
@@ -41,11 +46,23 @@ inline Run runProgram(const QString& program, const QStringList& arguments,
     if (memoryLimit > 0)
         limitAddressSpace(process, memoryLimit);
     process.start(program, arguments);
-    process.waitForFinished(120000);
+    const bool ended = process.waitForFinished(childRunLimit);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
     Run run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+    if (process.error() == QProcess::FailedToStart)
+        run.err += (program + QStringLiteral(" did not start: ") + process.errorString()).toLocal8Bit();
+    else if (!ended)
+        run.err += QStringLiteral("%1 did not end within %2 s, and was killed")
+                       .arg(program)
+                       .arg(childRunLimit / 1000)
+                       .toLocal8Bit();
+    else if (process.exitStatus() == QProcess::NormalExit)
+        run.status = process.exitCode();
     return run;
 }
 
@@ -67,13 +84,15 @@ inline void stop(QProcess& process)
     }
 }
 
-// The program, started, gives up within 30 s with status 1 and a single
-// line on stderr that starts with `start` and holds `advice`.
+// The program, started, gives up within 10 s with status 1 and a single
+// line on stderr that starts with `start` and holds `advice`. It takes well
+// under a second: a program still running then has gone on to start.
 inline void verifyFailsWithOneLine(QProcess& program, const QString& start, const QString& advice)
 {
-    if (!endsWithin(program, 30000)) {
+    if (!endsWithin(program, 10000)) {
         stop(program);
-        QFAIL("the program neither started nor gave up within 30 s");
+        QFAIL(qPrintable(QStringLiteral("the program did not give up within 10 s; stderr was:\n")
+            + QString::fromLocal8Bit(program.readAllStandardError())));
     }
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

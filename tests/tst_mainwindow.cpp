@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,6 +17,57 @@
 #include <QWidget>
 
 #include <memory>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// Runs what is already posted before the view takes the expose that comes
+// once its window is on screen, as a slow turn of a busy machine's event
+// loop does: a frame queued for an earlier expose is then drawn first.
+class PostedFirst : public QObject
+{
+public:
+    PostedFirst(QWindow* view, const QWindow* top)
+        : QObject(view)
+        , top(top)
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && top->isExposed())
+            QCoreApplication::sendPostedEvents();
+        return false;
+    }
+
+private:
+    const QWindow* top = nullptr;
+};
+
+// Maps or unmaps a top-level window from outside the program, as a window
+// manager minimises and restores it: the windows inside it stay mapped.
+void setMapped(const QWidget& window, bool mapped)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (mapped)
+        xcb_map_window(x11->connection(), id);
+    else
+        xcb_unmap_window(x11->connection(), id);
+    xcb_flush(x11->connection());
+}
+
+bool showsFilledCentre(const wGL* view)
+{
+    return onScreen(view).pixel(400, 400) == qRgb(255, 255, 255);
+}
+
+} // namespace
 
 class tst_MainWindow : public QObject
 {
@@ -26,7 +78,9 @@ private slots:
     void windowIsFixedAt1000By800();
     void viewFillsTheLeftSquare();
     void opensOnAWhiteOutlineTriangle();
+    void showingTheWindowDrawsOneFrame_data();
     void showingTheWindowDrawsOneFrame();
+    void aChangeWhileMinimisedIsDrawnOnceOnRestore();
     void aClickDrawsOneFigureFrame_data();
     void aClickDrawsOneFigureFrame();
     void closingTheWindowEndsTheProgram();
@@ -78,20 +132,55 @@ void tst_MainWindow::opensOnAWhiteOutlineTriangle()
     QCOMPARE(image.pixel(790, 790), qRgb(0, 0, 0));
 }
 
+void tst_MainWindow::showingTheWindowDrawsOneFrame_data()
+{
+    QTest::addColumn<bool>("slowLoop");
+    QTest::newRow("as the event loop turns") << false;
+    QTest::newRow("a queued frame runs before the last expose") << true;
+}
+
 // The view's own window is mapped before the window that holds it is on
 // screen, and is exposed again once it is: only the frame that can be seen
-// is drawn.
+// is drawn, whenever the event loop gets to it.
 void tst_MainWindow::showingTheWindowDrawsOneFrame()
 {
+    QFETCH(bool, slowLoop);
     window.reset();
     std::unique_ptr<QWidget> other(createMainWindow());
     wGL* view = findView(*other);
     QVERIFY(view);
+    other->winId();
+    if (slowLoop)
+        new PostedFirst(view, other->windowHandle());
     QSignalSpy swapped(view, &wGL::frameSwapped);
     other->show();
     QTRY_COMPARE(swapped.count(), 1);
     QVERIFY(staysSo([&] { return swapped.count() == 1; }, 300));
     QVERIFY(qGray(onScreen(view).pixel(400, 515)) > 0 || qGray(onScreen(view).pixel(400, 516)) > 0);
+}
+
+// While the window is minimised, the view's own window is still mapped
+// inside it: a change then draws nothing, for no one would see it, and the
+// window's return draws the figure as it then stands, once.
+void tst_MainWindow::aChangeWhileMinimisedIsDrawnOnceOnRestore()
+{
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        QSKIP("minimising from outside needs an X11 display");
+    wGL* view = findView(*window);
+    QVERIFY(view);
+    QTRY_VERIFY(qGray(onScreen(view).pixel(400, 515)) > 0 || qGray(onScreen(view).pixel(400, 516)) > 0);
+    QSignalSpy swapped(view, &wGL::frameSwapped);
+
+    setMapped(*window, false);
+    QTRY_VERIFY(!window->windowHandle()->isExposed());
+    QVERIFY2(view->isExposed(), "the view's own window should still count as exposed");
+    view->setFill(true);
+    QVERIFY(staysSo([&] { return swapped.isEmpty(); }));
+
+    setMapped(*window, true);
+    QTRY_COMPARE(swapped.count(), 1);
+    QVERIFY(staysSo([&] { return swapped.count() == 1; }, 300));
+    QVERIFY(showsFilledCentre(view));
 }
 
 void tst_MainWindow::aClickDrawsOneFigureFrame_data()

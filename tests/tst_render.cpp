@@ -261,7 +261,7 @@ void tst_Render::aFailedWriteFailsCleanly()
     if (toStandardOutput)
         process.setStandardOutputFile("/dev/full");
     process.start(RenderTool::program(), QStringList {"-d", "3"} + arguments);
-    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.waitForFinished(childRunLimit), "hexagram-render did not end");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     const QByteArray err = process.readAllStandardError();

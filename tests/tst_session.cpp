@@ -31,6 +31,7 @@
 #include <malloc.h>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,9 +40,12 @@ constexpr quint32 defaultSeed = 20240607;
 // depth 7 on a software renderer, and a check of the picture now and then:
 // these keep the test under a minute on a busy machine.
 constexpr int sessionActions = 500;
-constexpr int measuredActions = 200; // in each of the three runs the memory check compares
-constexpr long heapRiseBound = 1L << 20;
-constexpr long residentRiseBound = 8L << 20;
+// The memory check's windows: the lowest footprint of each is compared with
+// the one before.
+constexpr int measuredWindows = 9;
+constexpr int windowActions = 100;
+constexpr long heapRiseBound = 512L << 10;
+constexpr long residentRiseBound = 4L << 20;
 
 QString describe(const FigureParameters& p)
 {
@@ -137,6 +141,14 @@ Footprint footprint()
     }
     now.heap = long(mallinfo2().uordblks);
     return now;
+}
+
+// The middle one of an even count: the upper of the two in the middle.
+long median(std::vector<long> values)
+{
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 QString kib(long bytes)
@@ -241,22 +253,26 @@ void tst_Session::viewFollowsThePanelThroughALongSession()
 }
 
 // The count of actions must not matter: once warm, the lowest footprint is
-// taken over each of three runs of measuredActions. Lows leave out what
+// taken over each of nine windows of windowActions. Lows leave out what
 // comes and goes (the driver's buffers for a deep frame, the window's
-// buffers). A leak lifts each low above the one before; a cache
-// that fills once (the driver keeps another MiB or so, once, after a while)
-// lifts only one, so the smaller of the two rises is what is bounded.
+// buffers). A leak lifts every low above the one before by about the same
+// amount. The driver's pools grow in steps instead: after a depth-7 frame
+// it now and then keeps one frame's data, about 35 MiB of heap, and some
+// other MiB or so, a few times a run, more often on a busy machine. A step
+// lifts only the window it falls in, so the median of the eight rises is
+// what is bounded: it stays under the bound while steps lift no more than
+// three of them, and a leak lifts them all.
 //
-// Here, with no leak, that rise of the heap low stays under 350 KiB, even
-// with the machine busy (Qt itself keeps about half a KiB for every colour
-// dialog). A leak of b bytes an action lifts both rises by 200 b, so the
-// 1 MiB bound stops anything over 5 KiB an action: a leaked dialog, widget
-// or image is far more. Smaller leaks are for LeakSanitizer to find.
-// Blocks too large for the heap are mapped one by one, outside its count;
-// the resident low counts them, with everything the driver and the X
-// connection map, and jumps by 3 to 6 MiB now and then, a window-sized
-// buffer or two. Its bound, 8 MiB, stops leaks over 40 KiB an action, such
-// as a frame-sized buffer kept for every frame.
+// Here, with no leak, a rise of the heap low between steps stays under
+// 150 KiB (Qt itself keeps about half a KiB for every colour dialog). A
+// leak of b bytes an action lifts every rise by 100 b, so the 512 KiB bound
+// stops anything over 5 KiB an action: a leaked dialog, widget or image is
+// far more. Smaller leaks are for LeakSanitizer to find. Blocks too large
+// for the heap are mapped one by one, outside its count; the resident low
+// counts them, with everything the driver and the X connection map, and
+// jumps by 3 to 6 MiB now and then, a window-sized buffer or two. Its
+// bound, 4 MiB, stops leaks over 40 KiB an action, such as a frame-sized
+// buffer kept for every frame.
 void tst_Session::memoryDoesNotGrowWithTheActions()
 {
 #ifdef __SANITIZE_ADDRESS__
@@ -280,21 +296,29 @@ void tst_Session::memoryDoesNotGrowWithTheActions()
     failure = play(100);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    std::array<Footprint, 3> lows;
+    std::array<Footprint, measuredWindows> lows;
     for (Footprint& low : lows) {
-        failure = playMeasuring(measuredActions, &low);
+        failure = playMeasuring(windowActions, &low);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
-    const long heapRise = std::min(lows[1].heap - lows[0].heap, lows[2].heap - lows[1].heap);
-    const long residentRise
-        = std::min(lows[1].resident - lows[0].resident, lows[2].resident - lows[1].resident);
-    const QString report = QStringLiteral("lowest heap %1, %2, %3; lowest resident %4, %5, %6 (seed %7)")
-                               .arg(kib(lows[0].heap), kib(lows[1].heap), kib(lows[2].heap))
-                               .arg(kib(lows[0].resident), kib(lows[1].resident), kib(lows[2].resident))
+    QStringList heaps;
+    QStringList residents;
+    std::vector<long> heapRises;
+    std::vector<long> residentRises;
+    for (std::size_t i = 0; i < lows.size(); ++i) {
+        heaps << kib(lows.at(i).heap);
+        residents << kib(lows.at(i).resident);
+        if (i > 0) {
+            heapRises.push_back(lows.at(i).heap - lows.at(i - 1).heap);
+            residentRises.push_back(lows.at(i).resident - lows.at(i - 1).resident);
+        }
+    }
+    const QString report = QStringLiteral("lowest heap %1; lowest resident %2 (seed %3)")
+                               .arg(heaps.join(", "), residents.join(", "))
                                .arg(seed);
     qInfo("%s", qPrintable(report));
-    QVERIFY2(heapRise <= heapRiseBound, qPrintable(report));
-    QVERIFY2(residentRise <= residentRiseBound, qPrintable(report));
+    QVERIFY2(median(heapRises) <= heapRiseBound, qPrintable("the heap grows: " + report));
+    QVERIFY2(median(residentRises) <= residentRiseBound, qPrintable("the resident size grows: " + report));
 }
 
 QString tst_Session::play(int actions)

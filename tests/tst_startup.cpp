@@ -424,16 +424,30 @@ void tst_Startup::memoryLimit()
 
 void tst_Startup::verifyOpensDrawsAndCloses(QProcess& program, const QString& qtSays) const
 {
-    // Up means the window shows the first figure: the base of the white
-    // triangle lit (row 515 or 516 of the view), its centre black.
+    const auto errors = [&program] {
+        return QStringLiteral("; stderr was:\n") + QString::fromLocal8Bit(program.readAllStandardError());
+    };
+    // The program shows its window within a second or two, even in the
+    // sanitizers' build on a busy machine, and draws its first frame at
+    // once: the bounds leave room to spare, and a fault still fails the case
+    // within seconds.
     ProgramWindow window;
-    bool drawn = false;
-    for (QDeadlineTimer deadline(30000); !drawn && !deadline.hasExpired(); QTest::qWait(100)) {
+    for (QDeadlineTimer deadline(20000); !window.id && !deadline.hasExpired(); QTest::qWait(100)) {
         if (program.state() != QProcess::Running)
             break;
         window = findWindow();
-        if (!window.id)
-            continue;
+    }
+    if (!window.id) {
+        const bool ended = program.state() != QProcess::Running;
+        stop(program);
+        QFAIL(qPrintable((ended ? QStringLiteral("the program ended before its window was on screen")
+                                : QStringLiteral("no window of the program was on screen within 20 s"))
+            + errors()));
+    }
+    // Up means the window shows the first figure: the base of the white
+    // triangle lit (row 515 or 516 of the view), its centre black.
+    bool drawn = false;
+    for (QDeadlineTimer deadline(5000); !drawn && !deadline.hasExpired(); QTest::qWait(100)) {
         const QImage image = QGuiApplication::primaryScreen()
                                  ->grabWindow(0, window.geometry.x(), window.geometry.y(), 800, 800)
                                  .toImage()
@@ -441,21 +455,20 @@ void tst_Startup::verifyOpensDrawsAndCloses(QProcess& program, const QString& qt
         drawn = (qGray(image.pixel(400, 515)) > 0 || qGray(image.pixel(400, 516)) > 0)
             && image.pixel(400, 400) == qRgb(0, 0, 0);
     }
-    if (drawn)
-        askToClose(window.id);
-    if (!endsWithin(program, 30000)) {
+    askToClose(window.id);
+    if (!endsWithin(program, 10000)) {
         stop(program);
-        QFAIL("the program did not end within 30 s of being asked to close");
+        QFAIL(qPrintable(QStringLiteral("the program did not end within 10 s of being asked to close%1")
+                             .arg(drawn ? QString() : QStringLiteral(", nor did its window show the figure"))
+            + errors()));
     }
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString stderrText = errors();
     QVERIFY2(drawn,
-        qPrintable(QStringLiteral(
-                       "the window did not show the figure: the program ended, or 30 s passed; stderr was:\n")
-            + errors));
+        qPrintable(QStringLiteral("the window was on screen, but showed no figure within 5 s") + stderrText));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0,
-        qPrintable(QStringLiteral("exit code %1; stderr was:\n").arg(program.exitCode()) + errors));
-    QVERIFY2(errors.contains(qtSays), qPrintable(QStringLiteral("stderr was:\n") + errors));
+        qPrintable(QStringLiteral("exit code %1").arg(program.exitCode()) + stderrText));
+    QVERIFY2(stderrText.contains(qtSays), qPrintable(stderrText));
 }
 
 QTEST_MAIN(tst_Startup)

@@ -4,6 +4,7 @@
 // hexagram-render's SVG and PDF pictures opened by the programs people view
 // them with (rsvg-convert, pdftoppm) and compared with the figure model; what
 // the files hold; and the CPU walk they are drawn from, against the model.
+#include "figuremodel.h"
 #include "figurewalk.h"
 #include "rendertool.h"
 #include "smoothcheck.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 Q_DECLARE_METATYPE(FigureParameters)
@@ -57,6 +59,91 @@ void addFileContentRows()
         << QStringList {"-d", "7", "--size", "8192"} << 8192;
 }
 
+// The colours a file paints with, in its order: "fill #rrggbb" or
+// "stroke #rrggbb", the black square under the figure first.
+using Paints = QStringList;
+
+Paints svgPaints(const QByteArray& content)
+{
+    Paints paints;
+    QXmlStreamReader xml(content);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() != QLatin1String("rect") && xml.name() != QLatin1String("path"))
+            continue;
+        const auto fill = xml.attributes().value("fill");
+        if (fill != QLatin1String("none"))
+            paints << "fill " + fill.toString();
+        else
+            paints << "stroke " + xml.attributes().value("stroke").toString();
+    }
+    return paints;
+}
+
+// The page's content streams, inflated: Qt compresses them with zlib, which
+// qUncompress reads after a four-byte size it grows from as it needs.
+QByteArrayList pdfStreams(const QByteArray& pdf)
+{
+    QByteArrayList streams;
+    qsizetype from = 0;
+    while ((from = pdf.indexOf("stream", from)) >= 0) {
+        qsizetype start = from + qsizetype(qstrlen("stream"));
+        start += pdf.mid(start, 2) == "\r\n" ? 2 : 1;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        const QByteArray data = pdf.mid(start, end - start);
+        const QByteArray inflated = qUncompress(QByteArray("\x00\x01\x00\x00", 4) + data);
+        streams << (inflated.isEmpty() ? data : inflated);
+        from = end + qsizetype(qstrlen("endstream"));
+    }
+    return streams;
+}
+
+// A colour operand as the byte it stands for.
+int pdfByte(const QString& operand)
+{
+    return qRound(operand.toDouble() * 255);
+}
+
+// Colours set with "r g b scn" for fills and "r g b SCN" for strokes.
+Paints pdfPaints(const QByteArray& pdf)
+{
+    Paints paints;
+    static const QRegularExpression colour(
+        QStringLiteral("(?<![\\w.])([0-9.]+) ([0-9.]+) ([0-9.]+) (scn|SCN)\\b"));
+    for (const QByteArray& content : pdfStreams(pdf)) {
+        auto it = colour.globalMatch(QString::fromLatin1(content));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const QColor rgb(pdfByte(m.captured(1)), pdfByte(m.captured(2)), pdfByte(m.captured(3)));
+            paints << (m.captured(4) == QLatin1String("scn") ? "fill " : "stroke ") + rgb.name();
+        }
+    }
+    return paints;
+}
+
+// Level L of a figure of depth D, shaded, has L/D of each component of the
+// base colour, to the nearest whole value (the table has no halves); level
+// 0, and every level unshaded, has the base colour. Levels of one colour
+// are painted together.
+Paints expectedPaints(QColor base, int depth, bool filled, bool shaded)
+{
+    const auto share
+        = [depth](int component, int level) { return (2 * component * level + depth) / (2 * depth); };
+    Paints paints = {QStringLiteral("fill #000000")};
+    for (int level = 0; level < depth; ++level) {
+        const QColor colour = shaded && level > 0
+            ? QColor(share(base.red(), level), share(base.green(), level), share(base.blue(), level))
+            : base;
+        const QString paint = (filled ? "fill " : "stroke ") + colour.name();
+        if (paints.size() == 1 || paints.back() != paint)
+            paints << paint;
+    }
+    return paints;
+}
+
 } // namespace
 
 class tst_Vector : public QObject
@@ -73,6 +160,10 @@ private slots:
     void drawsTheFigure();
     void formatFromNameOrOption_data();
     void formatFromNameOrOption();
+    void coloursFollowTheShadingRule_data();
+    void coloursFollowTheShadingRule();
+    void svgCornersAreTheModelsToAThousandth_data();
+    void svgCornersAreTheModelsToAThousandth();
     void svgIsPlainVectorXml_data();
     void svgIsPlainVectorXml();
     void pdfIsOnePageOfShapes_data();
@@ -229,6 +320,120 @@ void tst_Vector::formatFromNameOrOption()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(start.size()), start);
     QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::Files), QStringList {name});
+}
+
+// The colours written in the files, read back exactly: a picture's pixels
+// blur them by a value or two.
+void tst_Vector::coloursFollowTheShadingRule_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<bool>("shaded");
+
+    struct Case
+    {
+        const char* name;
+        QColor base;
+        int depth;
+        bool filled;
+        bool shaded;
+    };
+    const std::vector<Case> cases = {
+        {"#c02020 at depth 7, filled: 3/7 of 32 is 13.7, so 14", QColor(0xc0, 0x20, 0x20), 7, true, true},
+        {"teal at depth 7, outlined: 2/7 of 128 is 36.6, so 37", QColor(0, 128, 128), 7, false, true},
+        {"#ff8000 at depth 3, filled: 1/3 of 128 is 42.7, so 43", QColor(255, 128, 0), 3, true, true},
+        {"white at depth 5, outlined: whole shares", QColor(255, 255, 255), 5, false, true},
+        {"#030303 at depth 7: levels of one shade painted together", QColor(3, 3, 3), 7, true, true},
+        {"#264b87 at depth 4, unshaded: one colour", QColor(0x26, 0x4b, 0x87), 4, false, false},
+    };
+    for (const QString format : {"svg", "pdf"})
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", qPrintable(format), c.name)
+                << format << c.base << c.depth << c.filled << c.shaded;
+}
+
+void tst_Vector::coloursFollowTheShadingRule()
+{
+    QFETCH(QString, format);
+    QFETCH(QColor, base);
+    QFETCH(int, depth);
+    QFETCH(bool, filled);
+    QFETCH(bool, shaded);
+
+    QStringList arguments = {"-d", QString::number(depth), "-c", base.name(), "--size", "200"};
+    if (filled)
+        arguments << "-f";
+    if (shaded)
+        arguments << "-s";
+    const QString file = tool.path("star." + format);
+    const Run run = tool.run(arguments + QStringList {"-o", file});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray content = written.readAll();
+
+    const Paints paints = format == QLatin1String("svg") ? svgPaints(content) : pdfPaints(content);
+    QCOMPARE(paints, expectedPaints(base, depth, filled, shaded));
+}
+
+void tst_Vector::svgCornersAreTheModelsToAThousandth_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("size");
+    QTest::newRow("depth 1 at 800 pixels") << 1 << 800;
+    QTest::newRow("depth 4 at an odd size") << 4 << 777;
+    QTest::newRow("depth 7 at the largest size") << 7 << 8192;
+}
+
+// Every corner in the SVG is the model's, on the picture's pixels, rounded
+// to a thousandth of a pixel: no more than half a thousandth off.
+void tst_Vector::svgCornersAreTheModelsToAThousandth()
+{
+    QFETCH(int, depth);
+    QFETCH(int, size);
+    const QString file = tool.path("star.svg");
+    const QStringList arguments = {"-d", QString::number(depth), "--size", QString::number(size)};
+    const Run run = tool.run(arguments + QStringList {"-o", file});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QFile svg(file);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+
+    QStringList numbers;
+    static const QRegularExpression number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?"));
+    QXmlStreamReader xml(svg.readAll());
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("path")) {
+            auto it = number.globalMatch(xml.attributes().value("d"));
+            while (it.hasNext())
+                numbers << it.next().captured();
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+
+    // The paths go level by level, each level in drawing order.
+    std::vector<ModelTriangle> expected = FigureModel(depth).triangles();
+    std::stable_sort(expected.begin(), expected.end(),
+        [](const ModelTriangle& a, const ModelTriangle& b) { return a.level < b.level; });
+    QCOMPARE(numbers.size(), qsizetype(expected.size() * 6));
+    const double half = size / 2.0;
+    qsizetype next = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        for (size_t k = 0; k < 3; ++k) {
+            const QPointF corner = expected[i].corners.at(k);
+            const std::array<double, 2> exact = {(corner.x() + 1) * half, (1 - corner.y()) * half};
+            for (size_t axis = 0; axis < 2; ++axis) {
+                const QString& text = numbers.at(next++);
+                QVERIFY2(std::abs(text.toDouble() - exact.at(axis)) <= 0.0005 + 1e-9,
+                    qPrintable(QStringLiteral("triangle %1, corner %2: %3 written for %4")
+                                   .arg(i)
+                                   .arg(k)
+                                   .arg(text)
+                                   .arg(exact.at(axis), 0, 'f', 6)));
+            }
+        }
+    }
 }
 
 void tst_Vector::svgIsPlainVectorXml_data()

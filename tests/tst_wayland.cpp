@@ -19,6 +19,7 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,6 +212,7 @@ private slots:
 
     void firstFrameIsRight_data();
     void firstFrameIsRight();
+    void showingTheWindowAgainDrawsTheFigureOnce();
     void windowHasTheDesktopEntrysAppId();
     void theMenuAndEveryDialogBelongToTheWindow();
     void failsWithOneLine_data();
@@ -272,7 +274,7 @@ void tst_Wayland::start(QProcess& program, const QStringList& settings, const QS
 }
 
 // The screen once a window has stood on it unchanged for a second, after
-// the view's first frame reached the compositor (or, should none come, 10 s
+// the view's first frame reached the compositor (or, should none come, 5 s
 // after the window appeared, for the picture to show the fault): the program
 // draws only on change, so what it shows then it shows for good. `logStart`
 // is where the compositor's log stood when the program started.
@@ -291,7 +293,7 @@ QImage tst_Wayland::settledCapture(QProcess& program, qsizetype logStart)
             continue;
         }
         if (viewWait.isForever())
-            viewWait.setRemainingTime(10000);
+            viewWait.setRemainingTime(5000);
         same = now == last ? same + 1 : 0;
         last = now;
         if (same >= 4 && (viewWait.hasExpired() || subSurfaceFrames(compositor->log().mid(logStart)) > 0))
@@ -361,20 +363,71 @@ void tst_Wayland::firstFrameIsRight()
 }
 
 // The view is the program's only sub-surface: each buffer attached to a
-// sub-surface is a frame of the figure, as the compositor's log has it.
+// sub-surface is a frame of the figure, as the compositor's log has it. The
+// log is read in order, since a client gives a destroyed surface's id to
+// the next one it makes.
 int tst_Wayland::subSurfaceFrames(const QString& log)
 {
-    static const QRegularExpression made(QStringLiteral(
-        R"re(client (\w+) rq wl_subcompositor@\d+\.get_subsurface\(new id wl_subsurface@\d+, (wl_surface@\d+),)re"));
-    QStringList surfaces;
-    for (auto match = made.globalMatch(log); match.hasNext();) {
-        const QRegularExpressionMatch m = match.next();
-        surfaces << QStringLiteral("client %1 rq %2.attach(").arg(m.captured(1), m.captured(2));
-    }
+    static const QRegularExpression request(QStringLiteral(
+        R"re(client (\w+) rq (?:wl_subcompositor@\d+\.get_subsurface\(new id wl_subsurface@\d+, (wl_surface@\d+),|(wl_surface@\d+)\.(attach|destroy)\())re"));
+    QSet<QString> subSurfaces;
     int frames = 0;
-    for (const QString& attach : surfaces)
-        frames += int(log.count(attach));
+    for (auto match = request.globalMatch(log); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (!m.captured(2).isEmpty()) {
+            subSurfaces.insert(m.captured(1) + ' ' + m.captured(2));
+            continue;
+        }
+        const QString surface = m.captured(1) + ' ' + m.captured(3);
+        if (m.captured(4) == QLatin1String("destroy"))
+            subSurfaces.remove(surface);
+        else if (subSurfaces.contains(surface))
+            ++frames;
+    }
     return frames;
+}
+
+// Hidden and shown again, the window has new surfaces, with no frame on
+// them: the view draws its figure again, once.
+void tst_Wayland::showingTheWindowAgainDrawsTheFigureOnce()
+{
+    const qsizetype logStart = compositor->log().size();
+    QProcess program;
+    start(program,
+        {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=$SOCKET",
+            "QT_WAYLAND_DISABLE_WINDOWDECORATION=1"},
+        QStringLiteral(HEXAGRAM_SHOW_AGAIN));
+    for (QDeadlineTimer deadline(10000); !program.canReadLine() && !deadline.hasExpired();) {
+        if (program.state() != QProcess::Running)
+            break;
+        program.waitForReadyRead(100);
+    }
+    if (program.readLine().trimmed() != "shown again") {
+        stop(program);
+        QFAIL(qPrintable(
+            QStringLiteral(
+                "no first frame to hide the window after, or no showing again, within 10 s; stderr was:\n")
+            + QString::fromLocal8Bit(program.readAllStandardError())));
+    }
+    const QImage capture = settledCapture(program, logStart);
+    stop(program);
+    QVERIFY2(!capture.isNull(),
+        qPrintable(QStringLiteral("no window settled on the screen within 30 s; stderr was:\n")
+            + QString::fromLocal8Bit(program.readAllStandardError())));
+
+    const QRect window = windowArea(capture);
+    const QString kept = keepCapture(capture, QString::fromUtf8(QTest::currentTestFunction()));
+    QVERIFY2(window.size() == windowSize,
+        qPrintable(QStringLiteral("the window is %1 x %2, see %3")
+                       .arg(window.width())
+                       .arg(window.height())
+                       .arg(kept)));
+    const QString faults = figure->faults(
+        capture.copy(window.x(), window.y(), viewSide, viewSide), {1, false, false, Qt::white});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults + QStringLiteral(", see ") + kept));
+    QFile::remove(kept);
+    // The first showing's frame, and one more.
+    QCOMPARE(subSurfaceFrames(compositor->log().mid(logStart)), 2);
 }
 
 // The shell finds the desktop entry, and with it the icon, by the app id.
