@@ -13,8 +13,10 @@
 set -eu
 
 # zlib1g-dev: the PNG encoder's deflate (its runtime, zlib1g, is in every
-# Debian system and the package names it).
+# Debian system and the package names it); qt6-translations-l10n puts Qt's
+# own dialogs in the panel's language.
 packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri zlib1g-dev fonts-dejavu-core"
+packages="$packages qt6-translations-l10n"
 lean=""
 for arg in "$@"; do
     case "$arg" in
@@ -26,13 +28,14 @@ for arg in "$@"; do
     # xdotool to click and type as a person would, the vector test rsvg-convert
     # and poppler's tools to open the SVG and PDF, the launcher test xprop and
     # xwininfo to read the window's class, the Wayland test a headless weston
-    # and Qt's Wayland platform, the PNG tests pngcheck and ImageMagick to
-    # check and decode the pictures apart from Qt; reuse checks the licence
-    # of every file.
+    # and Qt's Wayland platform, the copy test xclip to read the clipboard as
+    # another program does, the PNG tests pngcheck and ImageMagick to check
+    # and decode the pictures apart from Qt; reuse checks the licence of
+    # every file.
     --test)
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
-        packages="$packages x11-utils weston qt6-wayland debhelper faketime pngcheck imagemagick"
+        packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime pngcheck imagemagick"
         # Without what they recommend: mail, network and keyring tools.
         lean="$lean devscripts autopkgtest"
         ;;

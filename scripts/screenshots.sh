@@ -32,6 +32,8 @@ fill_box="818 20"
 shading_box="818 51"
 color_button="903 83"
 slider_handle="816 410"
+# Where a right click opens the view's menu over the figure.
+menu_click="260 330"
 
 die() {
     echo "screenshots.sh: $*" >&2
@@ -127,6 +129,14 @@ capture() {
     echo "screenshots.sh: wrote $out_dir/$1.png"
 }
 
+# The window's part of the screen, with the menus over it: a menu is a window
+# of its own, which a capture of the program's window leaves out.
+capture_screen() {
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    import -window root -crop "1000x800+$X+$Y" +repage -strip "png:$out_dir/$1.png"
+    echo "screenshots.sh: wrote $out_dir/$1.png"
+}
+
 raise_depth() {
     act "pressing Up on the depth slider" xdotool key Up
 }
@@ -174,6 +184,13 @@ while windows | grep -qx "$dialog"; do
 done
 settle "$before" "choosing the colour $color"
 capture depth6-filled-shaded
+
+# The view's menu, opened with a right click on the figure.
+xdotool windowfocus --sync "$win"
+# shellcheck disable=SC2086 # the coordinates are two words
+act "opening the view's menu" xdotool mousemove --window "$win" $menu_click click 3
+capture_screen view-menu
+xdotool key Escape
 
 # One pixel of the page for each of its points, as the PDF was drawn.
 "$build_dir/hexagram-render" --depth 7 --fill --shade --color "$pdf_color" --size 800 -o "$tmp/star.pdf"

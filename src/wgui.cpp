@@ -57,8 +57,9 @@ void WGUI::cbChangeColor_clicked()
 
 void WGUI::pbColor_clicked()
 {
-    // Always opens at white, whatever colour the figure has now.
-    const QColor color = QColorDialog::getColor(Qt::white, nullptr);
+    // Always opens at white, whatever colour the figure has now. The window
+    // is its parent, so that window systems keep it above the window.
+    const QColor color = QColorDialog::getColor(Qt::white, window());
     // Cancelled: keep the figure and the button as they are.
     if (!color.isValid())
         return;

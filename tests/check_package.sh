@@ -6,9 +6,10 @@
 # with dpkg-buildpackage, and checks what comes out: the source package, the
 # binary package and its -dbgsym; the binary's version the project's, its
 # dependencies those dpkg-shlibdeps finds (Qt and the GL library) with Qt's
-# Wayland platform recommended, every file under /usr, one copyright file,
-# the source's own; both programs hardened as hardening-check wants; and
-# lintian --pedantic with informational tags on finds nothing at all. Then
+# Wayland platform and translations recommended, every file under /usr, one
+# copyright file, the source's own; both programs hardened as hardening-check
+# wants; and lintian --pedantic with informational tags on finds nothing at
+# all. Then
 # builds it again in a directory of another name, a day later (faketime) and
 # under another umask, and the .debs must be the same bytes.
 #
@@ -52,7 +53,9 @@ for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6opengl6; do
 done
 echo "$depends" | grep -Eq "(^|, )(libopengl0|libgl1)( |,|$)" || fail "Depends lacks the GL library: $depends"
 recommends=$(dpkg-deb -f "$deb" Recommends)
-echo "$recommends" | grep -Eq "(^|, )qt6-wayland( |,|$)" || fail "Recommends lacks qt6-wayland: '$recommends'"
+for package in qt6-wayland qt6-translations-l10n; do
+    echo "$recommends" | grep -Eq "(^|, )$package( |,|$)" || fail "Recommends lacks $package: '$recommends'"
+done
 
 files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 echo "$files" | grep -v -e '^\./$' -e '^\./usr/' && fail "files outside /usr in the package (above)"

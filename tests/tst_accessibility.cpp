@@ -9,7 +9,9 @@
 #include "mainwindow.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -34,6 +36,17 @@ const QString shadedDescription = QStringLiteral(
 const QColor red(0xc0, 0x20, 0x20);
 const QString redDescription = QStringLiteral(
     "Глубина рекурсии 1: контуры треугольников, один цвет для всех уровней, основной цвет #c02020");
+
+// All that a screen reader can read out below `node`, one text a line.
+QString readOut(QAccessibleInterface* node)
+{
+    QString text = node->text(QAccessible::Name);
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* child = node->child(i))
+            text += QLatin1Char('\n') + readOut(child);
+    }
+    return text;
+}
 
 // The interface of `object` as a screen reader reaches it: down the tree
 // from the window, child by child.
@@ -67,6 +80,9 @@ private slots:
     void keysWorkTheControlsAndTheViewIsRedescribed();
     void assistiveActionsWorkTheControls_data();
     void assistiveActionsWorkTheControls();
+    void theViewMenuAndItsItemsAreNamed_data();
+    void theViewMenuAndItsItemsAreNamed();
+    void theAboutBoxIsRead();
 
 private:
     QWidget* part(const QString& name) const { return window->findChild<QWidget*>(name); }
@@ -216,6 +232,68 @@ void tst_Accessibility::assistiveActionsWorkTheControls()
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(part(QStringLiteral("view")));
     QVERIFY(view);
     QTRY_COMPARE(view->text(QAccessible::Description), description);
+}
+
+void tst_Accessibility::theViewMenuAndItsItemsAreNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shortcut"); // empty: none to hear
+    QTest::newRow("save") << "Сохранить изображение…"
+                          << "Ctrl+S";
+    QTest::newRow("copy") << "Копировать изображение"
+                          << "Ctrl+C";
+    QTest::newRow("About") << "О программе"
+                           << "F1";
+    QTest::newRow("About Qt") << "О Qt"
+                              << "";
+    QTest::newRow("quit") << "Выход"
+                          << "Ctrl+Q";
+}
+
+// The open menu, as a screen reader reads it: a named menu, each item named
+// without its mnemonic's mark and telling its shortcut.
+void tst_Accessibility::theViewMenuAndItsItemsAreNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shortcut);
+
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("viewMenu"));
+    QVERIFY(menu);
+    menu->popup(window->mapToGlobal(QPoint(100, 100)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    // Qt leaves popups out of the application's children: a screen reader
+    // hears of a menu from the events it sends as the menu opens.
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(menu);
+    QVERIFY(node);
+    QCOMPARE(node->role(), QAccessible::PopupMenu);
+    QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Изображение"));
+
+    QStringList heard;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (child && child->role() == QAccessible::MenuItem && child->text(QAccessible::Name) == name)
+            heard << child->text(QAccessible::Accelerator);
+    }
+    menu->close();
+    QCOMPARE(heard.size(), 1);
+    if (!shortcut.isEmpty())
+        QCOMPARE(heard.first(), shortcut);
+}
+
+// F1 opens the About box; all of it is text a screen reader reads out.
+void tst_Accessibility::theAboutBoxIsRead()
+{
+    QTest::keyClick(window->focusWidget(), Qt::Key_F1);
+    QWidget* box = nullptr;
+    QTRY_VERIFY((box = QApplication::activeModalWidget()) && box->isVisible());
+    QAccessibleInterface* node = findInTree(QAccessible::queryAccessibleInterface(qApp), box);
+    QVERIFY2(node, "the About box is not reached from the application");
+    QCOMPARE(node->text(QAccessible::Name), QStringLiteral("О программе"));
+    const QString heard = readOut(node);
+    box->close();
+    for (const QString& part : {QStringLiteral("Гексаграмма " HEXAGRAM_VERSION), QStringLiteral("фрактал"),
+             QStringLiteral("MIT"), QStringLiteral("© 2026 the hexagram authors")})
+        QVERIFY2(heard.contains(part), qPrintable(QStringLiteral("no '%1' in:\n%2").arg(part, heard)));
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -2,15 +2,22 @@
 // SPDX-License-Identifier: MIT
 
 // The view on a screen with two device pixels to the point: it fills all of
-// its 1600 x 1600 pixels with the figure, as exact as at one to one.
+// its 1600 x 1600 pixels with the figure, as exact as at one to one, and a
+// copy of the picture has those pixels.
 #include "figurecheck.h"
+#include "mainwindow.h"
 #include "wgl.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTest>
 #include <QWidget>
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -51,11 +58,14 @@ private slots:
     void initTestCase();
     void wholeFrameAtTwiceTheSize_data();
     void wholeFrameAtTwiceTheSize();
+    void aCopyHasTheDevicePixels_data();
+    void aCopyHasTheDevicePixels();
 
 private:
     std::unique_ptr<QWidget> window;
     ReadingView* view = nullptr;
     std::unique_ptr<FigureCheck> check;
+    std::unique_ptr<FigureCheck> offscreenCheck;
 };
 
 void tst_HiDpi::initTestCase()
@@ -86,6 +96,40 @@ void tst_HiDpi::wholeFrameAtTwiceTheSize()
     view->setParameters(parameters);
     QCOMPARE(view->lastFrame.size(), QSize(1600, 1600));
     const QString faults = check->faults(view->lastFrame, parameters);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
+void tst_HiDpi::aCopyHasTheDevicePixels_data()
+{
+    wholeFrameAtTwiceTheSize_data();
+}
+
+// The program's window copies the figure at the screen's 1600 x 1600 device
+// pixels, exact. It is drawn off screen, whose colours the driver may round
+// otherwise than a window's.
+void tst_HiDpi::aCopyHasTheDevicePixels()
+{
+    QFETCH(FigureParameters, parameters);
+    if (!offscreenCheck) {
+        offscreenCheck = std::make_unique<FigureCheck>(DriverColour::Target::FramebufferObject);
+        QVERIFY2(offscreenCheck->setupError().isEmpty(), qPrintable(offscreenCheck->setupError()));
+    }
+    const std::unique_ptr<QWidget> program(createMainWindow());
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(program.get()));
+    findView(*program)->setParameters(parameters);
+    const QList<QAction*> actions = program->actions();
+    const auto copy = std::find_if(actions.begin(), actions.end(),
+        [](const QAction* action) { return action->shortcut() == QKeySequence(QKeySequence::Copy); });
+    QVERIFY2(copy != actions.end(), "the window has no action for Ctrl+C");
+    (*copy)->trigger();
+
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied);
+    const QImage image
+        = QImage::fromData(copied->data(QStringLiteral("image/png"))).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), QSize(1600, 1600));
+    const QString faults = offscreenCheck->faults(image, parameters);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
 }
 

@@ -99,7 +99,7 @@ void tst_MainWindow::init()
 void tst_MainWindow::windowIsFixedAt1000By800()
 {
     QCOMPARE(window->size(), QSize(1000, 800));
-    QVERIFY(window->windowTitle().isEmpty());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Гексаграмма"));
 
     for (const QSize& asked : {QSize(1200, 900), QSize(400, 300)}) {
         window->resize(asked);

@@ -4,14 +4,18 @@
 // Tests of the control panel: real input on its controls turns into its
 // four change signals.
 #include "colordialogdriver.h"
+#include "dialogwatcher.h"
 #include "sliderdriver.h"
+#include "translations.h"
 #include "wgui.h"
 
 #include <QCheckBox>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -68,6 +72,7 @@ private slots:
     void chosenColourReachesTheSignalAndTheButton();
     void cancelChangesNothing();
     void dialogAlwaysOpensAtWhite();
+    void theColourDialogSpeaksThePanelsLanguage();
 
 private:
     std::unique_ptr<WGUI> panel;
@@ -208,6 +213,39 @@ void tst_Panel::dialogAlwaysOpensAtWhite()
         QCOMPARE(openedAt, QColor(Qt::white));
     }
     QCOMPARE(color.count(), 2);
+}
+
+// With Qt's Russian translation installed, as the program installs it, the
+// dialog's title and buttons are in the panel's language.
+void tst_Panel::theColourDialogSpeaksThePanelsLanguage()
+{
+    QTranslator russian;
+    if (!russian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QSKIP("Qt's Russian translation is not installed (qt6-translations-l10n)");
+    QVERIFY(installToolkitTranslation(*qApp));
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+
+    QString title;
+    QStringList buttons;
+    DialogWatcher watcher([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        const QList<QPushButton*> all = dialog->findChildren<QPushButton*>();
+        for (const QPushButton* button : all)
+            buttons << button->text();
+    });
+    QTest::mouseClick(panel->pbColor, Qt::LeftButton);
+    QTRY_VERIFY(watcher.seen());
+    const QList<QTranslator*> installed = qApp->findChildren<QTranslator*>();
+    for (QTranslator* translator : installed)
+        QCoreApplication::removeTranslator(translator);
+
+    QCOMPARE(title, russian.translate("QColorDialog", "Select Color"));
+    QVERIFY(title != QLatin1String("Select Color"));
+    const QStringList texts = {russian.translate("QPlatformTheme", "Cancel"),
+        russian.translate("QColorDialog", "&Add to Custom Colors"),
+        russian.translate("QColorDialog", "&Pick Screen Color")};
+    for (const QString& text : texts)
+        QVERIFY2(!text.isEmpty() && buttons.contains(text), qPrintable(buttons.join(", ")));
 }
 
 QTEST_MAIN(tst_Panel)

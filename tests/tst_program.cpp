@@ -8,17 +8,16 @@
 #include "framecounter.h"
 #include "mainwindow.h"
 #include "quietwindow.h"
+#include "realinput.h"
 #include "sliderdriver.h"
 #include "wgl.h"
 #include "wgui.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -37,21 +36,6 @@ bool near(QRgb pixel, QColor expected, int tolerance = 1)
 QString describe(QRgb pixel)
 {
     return QColor(pixel).name();
-}
-
-// Input the X server itself delivers, as from a mouse and a keyboard
-// (xdotool's XTEST events), so that the window system decides where the
-// keyboard focus goes. Says why not, or nothing when done.
-QString realInput(const QStringList& arguments)
-{
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool.isEmpty())
-        return QStringLiteral("xdotool is not installed");
-    QProcess process;
-    process.start(xdotool, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return QStringLiteral("xdotool %1 failed").arg(arguments.join(' '));
-    return {};
 }
 
 } // namespace
@@ -308,15 +292,11 @@ void tst_Program::aClickOnTheViewLeavesTheKeysWithThePanel()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     panel->slider1->setFocus(Qt::TabFocusReason);
     const QPoint centre = window->mapToGlobal(QPoint(400, 400));
-    QString problem = realInput(
+    REAL_INPUT(
         {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
-    if (problem == QLatin1String("xdotool is not installed"))
-        QSKIP("xdotool is not installed (scripts/install-deps.sh --test installs it)");
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(staysSo([&] { return QApplication::focusWidget() == panel->slider1; }));
 
-    problem = realInput({"key", "Up"});
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    REAL_INPUT({"key", "Up"});
     QTRY_COMPARE(panel->slider1->value(), 2);
     QCOMPARE(view->depth(), 2);
     QVERIFY(litNear(picture(), {0, -tip}));

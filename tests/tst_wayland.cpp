@@ -214,6 +214,7 @@ private slots:
     void firstFrameIsRight();
     void showingTheWindowAgainDrawsTheFigureOnce();
     void windowHasTheDesktopEntrysAppId();
+    void theMenuAndEveryDialogBelongToTheWindow();
     void failsWithOneLine_data();
     void failsWithOneLine();
     void lostCompositorIsToldOnce();
@@ -261,7 +262,7 @@ void tst_Wayland::start(QProcess& program, const QStringList& settings, const QS
 {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment env;
-    for (const char* name : {"PATH", "HOME", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    for (const char* name : {"PATH", "HOME", "LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
         if (own.contains(QLatin1String(name)))
             env.insert(QLatin1String(name), own.value(QLatin1String(name)));
     }
@@ -450,6 +451,103 @@ void tst_Wayland::windowHasTheDesktopEntrysAppId()
         ids << match.next().captured(1);
     QVERIFY2(!ids.isEmpty(), "weston's log shows no app id");
     QCOMPARE(ids.last(), id);
+}
+
+namespace {
+
+// A top-level surface of the client, as the compositor's log has it.
+struct Toplevel
+{
+    QString id; // xdg_toplevel@N
+    QString surface; // its xdg_surface@N
+    QString parent;
+    QString title;
+};
+
+// The client's top-level surfaces in the order it made them. An id may be
+// used again once its surface is gone: each request goes to the last
+// surface of that id.
+QList<Toplevel> toplevels(const QString& log, QStringList* popupParents)
+{
+    static const QRegularExpression made(
+        QStringLiteral(R"re(rq (xdg_surface@\d+)\.get_toplevel\(new id (xdg_toplevel@\d+)\))re"));
+    static const QRegularExpression parented(
+        QStringLiteral(R"re(rq (xdg_toplevel@\d+)\.set_parent\((\w+@\d+|nil)\))re"));
+    static const QRegularExpression titled(
+        QStringLiteral(R"re(rq (xdg_toplevel@\d+)\.set_title\("([^"]*)"\))re"));
+    static const QRegularExpression popup(
+        QStringLiteral(R"re(rq xdg_surface@\d+\.get_popup\(new id xdg_popup@\d+, (xdg_surface@\d+),)re"));
+    QList<Toplevel> found;
+    const auto last = [&](const QString& id) -> Toplevel* {
+        for (auto it = found.rbegin(); it != found.rend(); ++it)
+            if (it->id == id)
+                return &*it;
+        return nullptr;
+    };
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (const auto m = made.match(line); m.hasMatch()) {
+            found.append({m.captured(2), m.captured(1), {}, {}});
+        } else if (const auto p = parented.match(line); p.hasMatch()) {
+            if (Toplevel* toplevel = last(p.captured(1)))
+                toplevel->parent = p.captured(2);
+        } else if (const auto t = titled.match(line); t.hasMatch()) {
+            if (Toplevel* toplevel = last(t.captured(1)))
+                toplevel->title = t.captured(2);
+        } else if (const auto u = popup.match(line); u.hasMatch()) {
+            *popupParents << u.captured(1);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// The compositor keeps a dialog above the window it belongs to, and closes
+// it with it, only where the dialog names that window its parent; a menu is
+// a popup of the window's surface. The probe opens the menu, the About box,
+// the colour dialog and the file dialog in turn, with no input.
+void tst_Wayland::theMenuAndEveryDialogBelongToTheWindow()
+{
+    const qsizetype logStart = compositor->log().size();
+    QProcess probe;
+    start(probe, {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=$SOCKET"},
+        QStringLiteral(HEXAGRAM_DIALOGS_PROBE));
+    const bool ended = endsWithin(probe, 60000);
+    stop(probe);
+    QVERIFY2(ended && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,
+        probe.readAllStandardError().constData());
+    QCOMPARE(QString::fromLatin1(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        QStringList({"menu", "about", "colour", "save", "end"}));
+
+    QStringList popupParents;
+    const QList<Toplevel> shown = toplevels(compositor->log().mid(logStart), &popupParents);
+    QStringList described;
+    for (const Toplevel& each : shown)
+        described << QStringLiteral("'%1' (%2, parent %3)").arg(each.title, each.id, each.parent);
+    const QString all = described.join(QLatin1String(", "));
+    QVERIFY2(!shown.isEmpty(), "no top-level surface");
+    const Toplevel& window = shown.first();
+    QCOMPARE(window.title, QStringLiteral("Гексаграмма"));
+    QVERIFY(window.parent.isEmpty() || window.parent == QLatin1String("nil"));
+    QList<Toplevel> others = shown.mid(1);
+    for (const Toplevel& other : others)
+        QVERIFY2(other.parent == window.id, qPrintable(all));
+    // Qt makes the menu a popup of the window's surface when it has the
+    // compositor's last input event to tie it to; this headless compositor
+    // has no input at all, and the menu is a top-level surface of its own,
+    // the window its parent, opened first.
+    if (popupParents.isEmpty() && !others.isEmpty())
+        others.removeFirst();
+    else
+        QCOMPARE(popupParents, QStringList {window.surface});
+    QStringList titles;
+    for (const Toplevel& other : others)
+        titles << other.title;
+    QVERIFY2(titles.size() == 3, qPrintable(all));
+    QCOMPARE(titles[0], QStringLiteral("О программе"));
+    QVERIFY(!titles[1].isEmpty());
+    QCOMPARE(titles[2], QStringLiteral("Сохранить изображение"));
 }
 
 void tst_Wayland::failsWithOneLine_data()

@@ -5,9 +5,11 @@
 #include "mainwindow.h"
 
 #include "viewdescription.h"
+#include "viewmenu.h"
 #include "wgl.h"
 #include "wgui.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 #include <QWidget>
 
@@ -33,6 +35,9 @@ QWidget* createMainWindow()
 {
     auto* wmain = new QWidget;
     wmain->setFixedSize(1000, 800);
+    wmain->setWindowTitle(QCoreApplication::translate("MainWindow", "Гексаграмма"));
+    // It cannot be resized, so no decoration offers to maximise it.
+    wmain->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     // The view draws straight into a native window of its own; the
     // container takes its place in the window and owns it.
@@ -55,6 +60,7 @@ QWidget* createMainWindow()
     QObject::connect(wgui, &WGUI::changeColoredDepth, wgl, &wGL::setColoredDepth);
     QObject::connect(wgui, &WGUI::changeColor, wgl, &wGL::setBaseColor);
     describeView(view, wgl, wgui);
+    new ViewMenu(wmain, view, wgl);
 
     return wmain;
 }

@@ -7,6 +7,7 @@
 
 #include "mainwindow.h"
 #include "startupcheck.h"
+#include "translations.h"
 #include "wgl.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     if (!check.canLookForWayland(argc, argv) || !check.hasUsableScale() || !check.hasRoomFor(frameBytes))
         return 1;
     QApplication app(argc, argv);
+    installToolkitTranslation(app);
 
     // The window lives for the whole run; closing it, the last window, ends
     // the event loop. Declared after the application, it goes before it.

@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// picturesaver.cpp: saves the figure on screen to a file the user picks.
+#include "picturesaver.h"
+
+#include "exportpicture.h"
+#include "picturefile.h"
+#include "pictureformat.h"
+#include "wgl.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+// "PNG (*.png)", as the file dialog lists a format.
+QString filterOf(const PictureFormat& format)
+{
+    QStringList patterns;
+    for (const QString& extension : format.extensions)
+        patterns << QStringLiteral("*.") + extension;
+    return QStringLiteral("%1 (%2)").arg(format.title, patterns.join(QLatin1Char(' ')));
+}
+
+const PictureFormat* formatOfFilter(const QString& filter)
+{
+    for (const PictureFormat& format : pictureFormats()) {
+        if (filterOf(format) == filter)
+            return &format;
+    }
+    return nullptr;
+}
+
+// The wait cursor over every window of the program, for as long as it lives.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+PictureSaver::PictureSaver(QWidget* window, const wGL* view)
+    : QObject(window)
+    , window(window)
+    , view(view)
+    , folder(QDir::homePath())
+    , formatName(pictureFormats().front().name)
+{ }
+
+void PictureSaver::save()
+{
+    const PictureFormat* format = nullptr;
+    const QString path = askForFile(&format);
+    if (path.isEmpty() || !askForSize())
+        return;
+    write(path, *format);
+}
+
+// The format comes from the name's extension where it names one, else from
+// the filter chosen, whose extension the dialog then adds to a bare name.
+QString PictureSaver::askForFile(const PictureFormat** format)
+{
+    QFileDialog dialog(window, tr("Сохранить изображение"));
+    dialog.setObjectName(QStringLiteral("saveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const PictureFormat& each : pictureFormats())
+        filters << filterOf(each);
+    dialog.setNameFilters(filters);
+    const PictureFormat& last = *formatNamed(formatName);
+    dialog.selectNameFilter(filterOf(last));
+    dialog.setDefaultSuffix(last.extensions.constFirst());
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        if (const PictureFormat* chosen = formatOfFilter(filter))
+            dialog.setDefaultSuffix(chosen->extensions.constFirst());
+    });
+    dialog.setDirectory(folder);
+    dialog.selectFile(tr("гексаграмма") + QLatin1Char('.') + last.extensions.constFirst());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+
+    QString path = dialog.selectedFiles().constFirst();
+    folder = QFileInfo(path).absolutePath();
+    *format = formatOfExtension(QFileInfo(path).suffix());
+    if (!*format)
+        *format = formatOfFilter(dialog.selectedNameFilter());
+    if (!*format)
+        *format = &last;
+    formatName = (*format)->name;
+    return path;
+}
+
+bool PictureSaver::askForSize()
+{
+    QInputDialog dialog(window);
+    dialog.setObjectName(QStringLiteral("sizeDialog"));
+    dialog.setWindowTitle(tr("Размер изображения"));
+    dialog.setLabelText(tr("Ширина и высота в пикселях (%1–%2):").arg(minSize).arg(maxSize));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(minSize, maxSize);
+    dialog.setIntValue(size);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    size = dialog.intValue();
+    return true;
+}
+
+void PictureSaver::write(const QString& path, const PictureFormat& format)
+{
+    // Checked before drawing, which takes seconds for a large PNG.
+    QString problem = outputProblem(path);
+    if (problem.isEmpty()) {
+        const BusyCursor busy;
+        // With a view of its own, which is never on screen: the window's
+        // view draws no frame for it.
+        problem = exportPicture(view->parameters(), size, format, path);
+    }
+    if (problem.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, tr("Сохранить изображение"),
+        tr("Изображение не сохранено в «%1».").arg(QFileInfo(path).fileName()), QMessageBox::Close, window);
+    box.setObjectName(QStringLiteral("saveFailed"));
+    box.setInformativeText(problem);
+    box.exec();
+}

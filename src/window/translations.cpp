@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// translations.cpp: Qt's own dialogs in the panel's language.
+#include "translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+bool installToolkitTranslation(QCoreApplication& app)
+{
+    // The panel speaks Russian whatever the user's locale, so its dialogs do
+    // too: the file is named, not looked up by locale.
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    translator->setParent(&app);
+    return QCoreApplication::installTranslator(translator.release());
+}
