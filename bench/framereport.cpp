@@ -25,7 +25,7 @@ void FrameReport::frameSwapped()
         std::printf("window %llu\n", static_cast<unsigned long long>(windowId()));
     }
     const unsigned long drawn = framesDrawn();
-    std::printf("frame %d %lld %lu\n", depth(), spanNs, drawn - drawnBefore);
+    std::printf("frame %d %lld %lu %lld\n", depth(), spanNs, drawn - drawnBefore, lastClearNs());
     std::fflush(stdout);
     drawnBefore = drawn;
 }

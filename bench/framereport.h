@@ -12,7 +12,8 @@
 // A view's swap signal is connected to frameSwapped(). At the first swap
 // prints "window <X window id of the top-level window>", then at every swap
 // "frame <depth> <ns from the frame's glClear to the swap's return>
-// <figure frames drawn since the last report>".
+// <figure frames drawn since the last report> <the glClear's time on the
+// monotonic clock, in ns>", the last for lining frames up with a profile.
 class FrameReport : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sstream>
@@ -170,6 +171,44 @@ void measureSlotCalls(Subjects& subjects, InputResult* result, int rounds)
 
 } // namespace
 
+namespace {
+
+enum ProbeIndex { ProgramProbe, NativeProbe, ControlProbe, ProbeCount };
+
+// One key press in each window, who goes first rotating so that a change of
+// load falls on all of them alike.
+void pressRound(std::array<Probe*, ProbeCount>& probes, int round, InputResult* result,
+    std::array<std::vector<double>, ProbeCount>* ms)
+{
+    const char* key = result->depth == 7 ? "End" : "Home";
+    std::array<Frame, ProbeCount> frames;
+    std::array<int, ProbeCount> drawn {};
+    bool ok = true;
+    for (int k = 0; k < ProbeCount; ++k) {
+        const int p = (round + k) % ProbeCount;
+        ok = probes[p]->press(key, result->depth, &frames[p], &drawn[p]) && ok;
+    }
+    ++result->presses;
+    result->programDrawn.push_back(drawn[ProgramProbe]);
+    result->nativeDrawn.push_back(std::max(drawn[NativeProbe], drawn[ControlProbe]));
+    if (!ok) {
+        ++result->missed;
+        return;
+    }
+    for (int p = 0; p < ProbeCount; ++p)
+        (*ms)[p].push_back(frames[p].ms);
+}
+
+Summary ratios(const std::vector<double>& over, const std::vector<double>& under)
+{
+    std::vector<double> ratio;
+    for (std::size_t i = 0; i < over.size(); ++i)
+        ratio.push_back(over[i] / under[i]);
+    return summarize(ratio);
+}
+
+} // namespace
+
 std::vector<InputResult> measureInput(Subjects& subjects, const InputPlan& plan, std::string* error)
 {
     std::vector<InputResult> results(2);
@@ -186,40 +225,23 @@ std::vector<InputResult> measureInput(Subjects& subjects, const InputPlan& plan,
     }
     Probe program("hexagram-probe --frames");
     Probe native("native-probe");
+    Probe control("the second native-probe");
     if (!program.start(plan.hexagramProbe, {"--frames"}, error)
-        || !native.start(plan.nativeProbe, {QString::number(plan.nativeX), "0"}, error))
+        || !native.start(plan.nativeProbe, {QString::number(plan.nativeX), "0"}, error)
+        || !control.start(plan.nativeProbe, {QString::number(plan.nativeX + 810), "0"}, error))
         return {};
 
-    std::vector<std::vector<double>> programMs(2), nativeMs(2), ratio(2);
+    std::array<Probe*, ProbeCount> probes = {&program, &native, &control};
+    std::vector<std::array<std::vector<double>, ProbeCount>> ms(results.size());
     for (int round = 0; round < plan.rounds; ++round) {
-        for (std::size_t r = 0; r < results.size(); ++r) {
-            InputResult& result = results[r];
-            const char* key = result.depth == 7 ? "End" : "Home";
-            // Who goes first alternates, so that a change of load falls on both.
-            const std::array<Probe*, 2> order = round % 2 == 0 ? std::array<Probe*, 2> {&program, &native}
-                                                               : std::array<Probe*, 2> {&native, &program};
-            std::array<Frame, 2> frames;
-            std::array<int, 2> drawn {};
-            bool ok = true;
-            for (std::size_t k = 0; k < order.size(); ++k)
-                ok = order[k]->press(key, result.depth, &frames[k], &drawn[k]) && ok;
-            const std::size_t p = order[0] == &program ? 0 : 1;
-            ++result.presses;
-            result.programDrawn.push_back(drawn[p]);
-            result.nativeDrawn.push_back(drawn[1 - p]);
-            if (!ok) {
-                ++result.missed;
-                continue;
-            }
-            programMs[r].push_back(frames[p].ms);
-            nativeMs[r].push_back(frames[1 - p].ms);
-            ratio[r].push_back(frames[p].ms / frames[1 - p].ms);
-        }
+        for (std::size_t r = 0; r < results.size(); ++r)
+            pressRound(probes, round, &results[r], &ms[r]);
     }
     for (std::size_t r = 0; r < results.size(); ++r) {
-        results[r].program = summarize(programMs[r]);
-        results[r].native = summarize(nativeMs[r]);
-        results[r].ratio = summarize(ratio[r]);
+        results[r].program = summarize(ms[r][ProgramProbe]);
+        results[r].native = summarize(ms[r][NativeProbe]);
+        results[r].ratio = ratios(ms[r][ProgramProbe], ms[r][NativeProbe]);
+        results[r].controlRatio = ratios(ms[r][ControlProbe], ms[r][NativeProbe]);
     }
     return results;
 }
@@ -229,20 +251,21 @@ void printInput(const std::vector<InputResult>& results)
     std::printf("\nThe frame under real key presses: the program (hexagram-probe --frames, the slider "
                 "focused) and a bare native GL window drawing the same calls (native-probe), each its own "
                 "process on the one X server, xdotool pressing End (depth 7) or Home (depth 1) in each "
-                "window in turn; each frame from its glClear to the swap's return, paired with the other "
-                "process's frame next to it. Beside it, the same depths by slot calls in this process, the "
-                "view against floor (d), request to swap.\n");
-    std::printf("%5s | %-24s | %-24s | %-21s | %-9s | %-21s\n", "depth", "program ms [IQR]",
-        "native ms [IQR]", "keys: ratio [IQR]", "frames", "slot calls: ratio [IQR]");
+                "window in turn; each frame from its glClear to the swap's return, paired with the native "
+                "window's frame in the same round. A second native-probe, paired the same way, shows what "
+                "the method itself makes of two identical processes. Beside it, the same depths by slot "
+                "calls in this process, the view against floor (d), request to swap.\n");
+    std::printf("%5s | %-24s | %-24s | %-21s | %-21s | %-9s | %-21s\n", "depth", "program ms [IQR]",
+        "native ms [IQR]", "keys: ratio [IQR]", "native/native [IQR]", "frames", "slot calls: ratio [IQR]");
     for (const InputResult& r : results) {
         const CountRange programDrawn = countRange(r.programDrawn);
         const CountRange nativeDrawn = countRange(r.nativeDrawn);
-        std::printf("%5d | %-24s | %-24s | %-21s | %d-%d, %d-%d | %-21s%s\n", r.depth,
-            spread(r.program).c_str(), spread(r.native).c_str(), spread(r.ratio).c_str(), programDrawn.least,
-            programDrawn.most, nativeDrawn.least, nativeDrawn.most, spread(r.slotRatio).c_str(),
-            r.missed ? "  (some presses drew no frame)" : "");
+        std::printf("%5d | %-24s | %-24s | %-21s | %-21s | %d-%d, %d-%d | %-21s%s\n", r.depth,
+            spread(r.program).c_str(), spread(r.native).c_str(), spread(r.ratio).c_str(),
+            spread(r.controlRatio).c_str(), programDrawn.least, programDrawn.most, nativeDrawn.least,
+            nativeDrawn.most, spread(r.slotRatio).c_str(), r.missed ? "  (some presses drew no frame)" : "");
     }
-    std::printf("frames: figure frames per key press, the program's and the native window's; slot calls at "
+    std::printf("frames: figure frames per key press, the program's and the native windows'; slot calls at "
                 "depth 7: view %s ms, floor (d) %s ms; depth 1: view %s ms, floor (d) %s ms\n",
         spread(results[0].slotView).c_str(), spread(results[0].slotNative).c_str(),
         spread(results[1].slotView).c_str(), spread(results[1].slotNative).c_str());

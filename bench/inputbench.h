@@ -4,7 +4,8 @@
 // inputbench.h: the program's frame under real key presses. The program
 // itself (bench/hexagram-probe) and a bare native GL window drawing the same
 // calls (bench/native-probe) run as processes of their own on the one X
-// server; xdotool focuses each window in turn and presses End or Home, the
+// server, with a second native window as the method's control; xdotool
+// focuses each window in turn and presses End or Home, the
 // slider taking the keys in the program, and each process reports the frame
 // it drew, timed from its glClear to the swap's return. Beside them, the
 // same depths driven by slot calls in the benchmark's own process.
@@ -24,7 +25,11 @@ struct InputResult
     Summary program;
     Summary native;
     Summary ratio;
-    // Figure frames each key press drew, in each process.
+    // A second native window against the first, paired the same way: what
+    // the method finds between two identical processes.
+    Summary controlRatio;
+    // Figure frames each key press drew, in the program and, the larger of
+    // the two, in the native windows.
     std::vector<int> programDrawn;
     std::vector<int> nativeDrawn;
     int presses = 0;
@@ -43,7 +48,7 @@ struct InputPlan
     std::string nativeProbe;
     // Key presses at each depth, in each process.
     int rounds = 12;
-    // Where the native window goes, right of the program's.
+    // Where the native windows go, right of the program's.
     int nativeX = 1010;
 };
 
