@@ -7,3 +7,7 @@
 
 // glClear calls made by code linked into this executable since it started.
 unsigned long framesDrawn();
+// When the last of them began, and the time now, on the monotonic clock in
+// nanoseconds: a frame's span from its glClear to its swap.
+long long lastClearNs();
+long long nowNs();

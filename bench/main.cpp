@@ -3,19 +3,21 @@
 
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
-//   hexagram-bench [--quick] [--only frames|latency|startup|render] [--hexagram PROBE]
+//   hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE]
 //                  [--render OTHER] [--cpus LIST] [--rounds N] [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
 // the current one) for scripts/plot-bench.sh. --quick measures fewer cases,
-// for trying the benchmark itself; --only runs one part; --hexagram adds the
+// for trying the benchmark itself; --only runs one part (input: the
+// program's frame under real key presses, in processes of their own); --hexagram adds the
 // start-up probe of another build of the program (its bench/hexagram-probe)
 // to the start-up comparison, run in the same rounds; --render adds another
 // build's hexagram-render to the render part in the same way, and --cpus
 // runs that part's programs on the listed cores only (as taskset -c takes
-// them); --rounds sets how many rounds (start-up 20, render 5), more to
-// resolve a small difference.
+// them); --rounds sets how many rounds (start-up 20, render 5, input 12),
+// more to resolve a small difference.
 #include "framecost.h"
+#include "inputbench.h"
 #include "latency.h"
 #include "machine.h"
 #include "renderbench.h"
@@ -82,8 +84,8 @@ bool parseOptions(int argc, char** argv, Options* options)
         }
     }
     return options->rounds > 0
-        && (options->runs("frames") || options->runs("latency") || options->runs("startup")
-            || options->runs("render"));
+        && (options->runs("frames") || options->runs("latency") || options->runs("input")
+            || options->runs("startup") || options->runs("render"));
 }
 
 void runFrameCost(Subjects& subjects, const Options& options)
@@ -95,6 +97,19 @@ void runFrameCost(Subjects& subjects, const Options& options)
     if (!QDir().mkpath(QString::fromStdString(options.outputDir)) || !writeCsv(csv, cases, subjects.all()))
         fail("cannot write " + csv);
     std::printf("wrote %s\n", csv.c_str());
+}
+
+void runInput(Subjects& subjects, const Options& options)
+{
+    InputPlan plan;
+    plan.hexagramProbe = HEXAGRAM_PROBE;
+    plan.nativeProbe = NATIVE_PROBE;
+    plan.rounds = options.quick ? 4 : options.roundsGiven ? options.rounds : 12;
+    std::string error;
+    const std::vector<InputResult> results = measureInput(subjects, plan, &error);
+    if (results.empty())
+        fail(error);
+    printInput(results);
 }
 
 void runStartup(const Options& options)
@@ -144,7 +159,7 @@ int main(int argc, char* argv[])
     Options options;
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
-            "usage: hexagram-bench [--quick] [--only frames|latency|startup|render] [--hexagram PROBE] "
+            "usage: hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE] "
             "[--render OTHER] [--cpus LIST] [--rounds N] [output-directory]\n");
         return 2;
     }
@@ -154,7 +169,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
 
     Subjects subjects;
-    const std::string shown = options.runs("frames") ? subjects.showAll() : subjects.showProgram();
+    const std::string shown
+        = options.runs("frames") || options.runs("input") ? subjects.showAll() : subjects.showProgram();
     if (!shown.empty())
         fail(shown);
     wGL* view = subjects.view();
@@ -175,8 +191,10 @@ int main(int argc, char* argv[])
             fail("the panel's controls are missing");
         printLatency(results);
     }
+    if (options.runs("input"))
+        runInput(subjects, options);
     if (options.runs("startup") || options.runs("render"))
-        subjects.programWindow()->hide();
+        subjects.hideAll();
     if (options.runs("startup"))
         runStartup(options);
     if (options.runs("render"))

@@ -158,6 +158,13 @@ std::string Subjects::showProgram()
     return {};
 }
 
+void Subjects::hideAll()
+{
+    program->hide();
+    bare->hide();
+    native->hide();
+}
+
 QImage onScreen(QWindow* window)
 {
     return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);

@@ -53,6 +53,8 @@ public:
     std::string showAll();
     // The program's window alone, for the parts that need no floor.
     std::string showProgram();
+    // Every window off the screen, for other programs' windows.
+    void hideAll();
 
     PerSubject<Subject>& all() { return subjects; }
     QWidget* programWindow() const { return program.get(); }

@@ -39,7 +39,7 @@ for arg in "$@"; do
         # Without what they recommend: mail, network and keyring tools.
         lean="$lean devscripts autopkgtest"
         ;;
-    --bench) packages="$packages xvfb xauth gnuplot-nox librsvg2-bin" ;;
+    --bench) packages="$packages xvfb xauth gnuplot-nox librsvg2-bin xdotool" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;
     --lint) packages="$packages clang-format clang-tidy reuse" ;;
     *)

@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// nativeprobe.cpp: a bare native GL window drawing the figure with the
+// program's GL calls, changed by the keys the program's slider takes: End
+// draws depth 7, Home depth 1, at once, in the key's event, as the slider's
+// change draws the program's view. Reports every frame (see framereport.h).
+//
+//   native-probe X Y   the window's position on the screen
+#include "figure.h"
+#include "framereport.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QOpenGLContext>
+#include <QWindow>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int side = 800;
+
+class NativeWindow : public QWindow
+{
+    Q_OBJECT
+
+public:
+    NativeWindow()
+    {
+        setSurfaceType(QWindow::OpenGLSurface);
+        setMinimumSize(QSize(side, side));
+        setMaximumSize(QSize(side, side));
+        context.setFormat(requestedFormat());
+        context.create();
+    }
+
+    int depth() const { return figure.depth; }
+
+signals:
+    void frameSwapped();
+
+protected:
+    void exposeEvent(QExposeEvent*) override { draw(); }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int depth = event->key() == Qt::Key_End ? 7 : event->key() == Qt::Key_Home ? 1 : 0;
+        if (depth == 0 || depth == figure.depth)
+            return;
+        figure.depth = depth;
+        draw();
+    }
+
+private:
+    void draw()
+    {
+        if (!isExposed() || !context.makeCurrent(this))
+            return;
+        glViewport(0, 0, qRound(side * devicePixelRatio()), qRound(side * devicePixelRatio()));
+        paintFigure(figure);
+        context.swapBuffers(this);
+        emit frameSwapped();
+    }
+
+    QOpenGLContext context;
+    FigureParameters figure;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    NativeWindow window;
+    if (argc == 3)
+        window.setPosition(std::atoi(argv[1]), std::atoi(argv[2]));
+    FrameReport report([&window] { return window.winId(); }, [&window] { return window.depth(); }, &window);
+    QObject::connect(&window, &NativeWindow::frameSwapped, &report, &FrameReport::frameSwapped);
+    window.show();
+    return QGuiApplication::exec();
+}
+
+#include "nativeprobe.moc"
