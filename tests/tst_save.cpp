@@ -242,25 +242,31 @@ void tst_Save::aFailureShowsOneMessageAndKeepsTheFile()
 // one where the last one saved, with its format and size.
 void tst_Save::theChoicesAreKeptForTheRun()
 {
-    SaveDriver first({"SVG (*.svg)", tool.path("first"), 300});
-    save();
-    QCOMPARE(first.parent, window.get());
-    QCOMPARE(first.title, QStringLiteral("Сохранить изображение"));
-    QCOMPARE(first.openedIn, QDir::homePath());
-    QCOMPARE(first.filters, QStringList({"PNG (*.png)", "SVG (*.svg)", "PDF (*.pdf)"}));
-    QCOMPARE(first.filterShown, QStringLiteral("PNG (*.png)"));
-    QCOMPARE(first.sizeOffered, 800);
-    QCOMPARE(scratchFiles(), QStringList {"first.svg"});
-
-    SaveDriver second({QString(), QString(), 0});
-    save();
-    QCOMPARE(second.openedIn, QDir(tool.scratchDir()).absolutePath());
-    QCOMPARE(second.filterShown, QStringLiteral("SVG (*.svg)"));
-
-    SaveDriver third({QString(), QStringLiteral("second"), 0});
-    save();
-    QCOMPARE(third.sizeOffered, 300);
-    QCOMPARE(scratchFiles(), QStringList {"first.svg"});
+    // One driver at a time: a driver still alive would answer the next
+    // save's dialogs too.
+    {
+        SaveDriver first({"SVG (*.svg)", tool.path("first"), 300});
+        save();
+        QCOMPARE(first.parent, window.get());
+        QCOMPARE(first.title, QStringLiteral("Сохранить изображение"));
+        QCOMPARE(first.openedIn, QDir::homePath());
+        QCOMPARE(first.filters, QStringList({"PNG (*.png)", "SVG (*.svg)", "PDF (*.pdf)"}));
+        QCOMPARE(first.filterShown, QStringLiteral("PNG (*.png)"));
+        QCOMPARE(first.sizeOffered, 800);
+        QCOMPARE(scratchFiles(), QStringList {"first.svg"});
+    }
+    {
+        SaveDriver second({QString(), QString(), 0});
+        save();
+        QCOMPARE(second.openedIn, QDir(tool.scratchDir()).absolutePath());
+        QCOMPARE(second.filterShown, QStringLiteral("SVG (*.svg)"));
+    }
+    {
+        SaveDriver third({QString(), QStringLiteral("second"), 0});
+        save();
+        QCOMPARE(third.sizeOffered, 300);
+        QCOMPARE(scratchFiles(), QStringList {"first.svg"});
+    }
 }
 
 QTEST_MAIN(tst_Save)
