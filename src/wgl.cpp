@@ -80,28 +80,6 @@ QOpenGLContext* wGL::context()
     return glContext.get();
 }
 
-QImage wGL::renderImage(int side)
-{
-    QOpenGLContext* gl = context();
-    if (!gl)
-        return {};
-    QOffscreenSurface surface;
-    surface.setFormat(gl->format());
-    surface.create();
-    if (!surface.isValid() || !gl->makeCurrent(&surface))
-        return {};
-    QImage image;
-    {
-        QOpenGLFramebufferObject target(side, side);
-        if (target.isValid() && target.bind()) {
-            drawFrame(side, side);
-            image = target.toImage();
-        }
-    }
-    gl->doneCurrent();
-    return image;
-}
-
 FigureParameters wGL::parameters() const
 {
     return {maxDepth, fill, coloredDepth, baseColor};

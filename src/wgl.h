@@ -7,7 +7,6 @@
 #include "figureparameters.h"
 
 #include <QColor>
-#include <QImage>
 #include <QWindow>
 
 #include <functional>
@@ -40,10 +39,8 @@ public:
     // The view's context, made on first use; null where none can be made.
     QOpenGLContext* context();
     // The figure as it stands, drawn off screen into a square picture of
-    // `side` pixels with the view's own context; the window need not exist.
-    // A null image where OpenGL cannot draw it.
-    QImage renderImage(int side);
-    // The same picture read back from the top down in strips of `rows` rows
+    // `side` pixels with the view's own context (the window need not exist)
+    // and read back from the top down in strips of `rows` rows
     // (fewer in the last), packed RGB, each strip's rows bottom up as
     // OpenGL keeps them; each strip goes to `take` as soon as it is read,
     // so that the whole picture is never held at once. False where OpenGL
