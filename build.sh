@@ -17,9 +17,11 @@
 #                       check the sources with clang-format and clang-tidy
 #   ./build.sh package  build the Debian source and binary packages with
 #                       dpkg-buildpackage, tests included, into BUILD_DIR/package
-#   ./build.sh autopkgtest
-#                       build the packages without their tests, install them on
-#                       this machine and run their autopkgtests (as root)
+#   ./build.sh autopkgtest [CHANGES]
+#                       build the packages with their tests (or take the
+#                       .changes of a build already made), then run their
+#                       autopkgtests in a clean Debian testbed made on the spot
+#                       (as root; BUILD_DIR/testbed keeps the logs)
 #
 # BUILD_DIR (default: build) and CMAKE_ARGS pass through to CMake. The tests
 # run on a virtual X server of their own, so that no window on the desktop can
@@ -107,12 +109,12 @@ package)
     ;;
 autopkgtest)
     scripts/install-deps.sh --test
-    # The test suite has run already: the tests here are those of the
-    # installed package.
-    DEB_BUILD_OPTIONS=nocheck scripts/build-package.sh "$build_dir/package"
-    # The null runner installs the .debs on this machine and runs the tests
-    # here. Any status but 0 fails, a skipped test too.
-    autopkgtest "$build_dir"/package/*.changes -- null
+    changes="${2:-}"
+    if [ -z "$changes" ]; then
+        scripts/build-package.sh "$build_dir/package"
+        changes=$(echo "$build_dir"/package/*.changes)
+    fi
+    scripts/clean-autopkgtest.sh "$changes" "$build_dir/testbed"
     ;;
 *)
     echo "usage: $0 run|test|test-sanitize|bench|lint|package|autopkgtest" >&2

@@ -22,7 +22,8 @@ for arg in "$@"; do
     case "$arg" in
     # The install test needs the freedesktop validators; the package test
     # dpkg-dev, debhelper, lintian, devscripts' hardening-check and faketime,
-    # and ./build.sh autopkgtest autopkgtest; the manual page test mandoc,
+    # and ./build.sh autopkgtest autopkgtest, mmdebstrap for its clean testbed
+    # and uidmap for the user namespace it runs in; the manual page test mandoc,
     # groff and man, the start-up test
     # xcb's headers to find and close the program's window, the focus test
     # xdotool to click and type as a person would, the vector test rsvg-convert
@@ -37,7 +38,7 @@ for arg in "$@"; do
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime pngcheck imagemagick"
         # Without what they recommend: mail, network and keyring tools.
-        lean="$lean devscripts autopkgtest"
+        lean="$lean devscripts autopkgtest mmdebstrap uidmap"
         ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox librsvg2-bin xdotool" ;;
     --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;

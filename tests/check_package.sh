@@ -15,10 +15,14 @@
 #
 #   check_package.sh SOURCE_DIR OUT_DIR VERSION
 #
-# The builds leave the test suite out (nocheck): the suite that runs this
-# check has just run it on the same sources. OUT_DIR keeps the first build's
-# files, and after a failure the second's too. Exits 77 (skipped) where the
-# Debian packaging tools are not installed, except under CI.
+# The first build runs the package's test step, the suite inside
+# dh_auto_test, as a distribution's builder runs it, so that a broken test
+# step in debian/rules fails here; the second leaves the suite out
+# (nocheck), so the comparison also shows that running the tests changes
+# nothing in the package. OUT_DIR/build keeps the first build's files (CI
+# runs the autopkgtests on them), and after a failure the second's too.
+# Exits 77 (skipped) where the Debian packaging tools are not installed,
+# except under CI.
 set -eu
 source_dir=$1
 out=$2
@@ -34,8 +38,16 @@ second="$out/another/build-directory"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-DEB_BUILD_OPTIONS=nocheck "$source_dir/scripts/build-package.sh" "$first" >/dev/null \
-    || fail "dpkg-buildpackage failed (above)"
+# The package's own test step, not this suite's display, decides where the
+# tests run; of DEB_BUILD_OPTIONS only nocheck is dropped (parallel=N stays).
+options=""
+for option in ${DEB_BUILD_OPTIONS:-}; do
+    [ "$option" = nocheck ] || options="$options $option"
+done
+(unset DISPLAY WAYLAND_DISPLAY && DEB_BUILD_OPTIONS=${options# } "$source_dir/scripts/build-package.sh" "$first" >/dev/null) \
+    || fail "dpkg-buildpackage with its tests failed (above)"
+grep -q 'dh_auto_test' "$first/build.log" && grep -Eq '100% tests passed, 0 tests failed out of [1-9]' "$first/build.log" \
+    || fail "the package build ran no tests: see $first/build.log"
 
 for file in hexagram_$version.dsc hexagram_$version.tar.xz hexagram_${version}_$arch.deb \
     hexagram-dbgsym_${version}_$arch.deb hexagram_${version}_$arch.buildinfo hexagram_${version}_$arch.changes; do
