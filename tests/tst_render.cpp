@@ -313,20 +313,24 @@ void tst_Render::aFailedWriteFailsCleanly()
 void tst_Render::aFailedWriteKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<bool>("fullDisk"); // else a limit on the file's size, ulimit -f
+    // "full disk", "file size limit" (ulimit -f), or the system call that
+    // fails once everything is written: "fsync" or "rename".
+    QTest::addColumn<QString>("fault");
 
     for (const char* format : {"png", "svg", "pdf"}) {
-        QTest::addRow("%s, full disk", format) << format << true;
-        QTest::addRow("%s, file size limit", format) << format << false;
+        for (const char* fault : {"full disk", "file size limit", "fsync", "rename"})
+            QTest::addRow("%s, %s", format, fault) << format << fault;
     }
 }
 
 // The old picture stays, byte for byte, with nothing beside it; the line
-// gives the system's reason.
+// gives the system's reason. A sync or a rename that fails comes after
+// every byte was written without a complaint.
 void tst_Render::aFailedWriteKeepsTheOldFile()
 {
     QFETCH(QString, format);
-    QFETCH(bool, fullDisk);
+    QFETCH(QString, fault);
+    const bool fullDisk = fault == QLatin1String("full disk");
     if (fullDisk && !noSmallDisk.isEmpty())
         QSKIP(qPrintable(QStringLiteral("no small disk to fill: ") + noSmallDisk));
 
@@ -352,9 +356,17 @@ void tst_Render::aFailedWriteKeepsTheOldFile()
         // Small enough to sit whole in a write buffer until the file is closed.
         result = tool.run({"-d", "1", "-c", "red", "-o", file});
         reason = "No space left on device";
-    } else {
+    } else if (fault == QLatin1String("file size limit")) {
         result = tool.runInShell(QStringLiteral("ulimit -f 4"), {"-d", "6", "-f", "-o", file.toUtf8()});
         reason = "File too large";
+    } else {
+        QProcessEnvironment env = tool.environment();
+        const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+        env.insert(QStringLiteral("LD_PRELOAD"),
+            (preload.isEmpty() ? QString() : preload + QLatin1Char(':')) + QStringLiteral(HEXAGRAM_FAILING_CALLS));
+        env.insert(QStringLiteral("HEXAGRAM_FAILING_CALL"), fault);
+        result = runProgram(RenderTool::program(), {"-d", "1", "-c", "red", "-o", file}, env);
+        reason = "Input/output error";
     }
     const QStringList after = dir.entryList(QDir::Files);
 
