@@ -19,10 +19,12 @@
 #include <QOpenGLFunctions>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -59,6 +61,8 @@ private slots:
     void opensDrawsAndCloses();
     void memoryLimit_data();
     void memoryLimit();
+    void memoryLimitFigures_data();
+    void memoryLimitFigures();
 
 private:
     QString expand(QString text) const;
@@ -420,6 +424,77 @@ void tst_Startup::memoryLimit()
         verifyFailsWithOneLine(program,
             QStringLiteral("hexagram: cannot start: its address space is limited to %1 MiB").arg(mebibytes),
             "raise the limit");
+}
+
+void tst_Startup::memoryLimitFigures_data()
+{
+    QTest::addColumn<qint64>("limitKiB"); // ulimit -v
+    QTest::addColumn<qint64>("stackKiB"); // ulimit -s; 0 for unlimited
+    QTest::addColumn<int>("threads"); // LP_NUM_THREADS
+
+    // Each limit is far too little for the driver, so that the message
+    // comes; they sit on either side of a whole mebibyte, and none is a
+    // whole number of thousands of KiB.
+    QTest::newRow("200 MiB exactly, 8 MiB stacks, 4 threads") << qint64(200 * 1024) << qint64(8192) << 4;
+    QTest::newRow("a KiB over 200 MiB, 8 MiB stacks, 1 thread") << qint64(200 * 1024 + 1) << qint64(8192) << 1;
+    QTest::newRow("a KiB short of 201 MiB, 3 MiB stacks, 5 threads")
+        << qint64(201 * 1024 - 1) << qint64(3072) << 5;
+    QTest::newRow("250000 KiB, stacks unlimited (32 MiB each), 2 threads") << qint64(250000) << qint64(0) << 2;
+    QTest::newRow("300 MiB less a KiB, 1500 KiB stacks, 3 threads")
+        << qint64(300 * 1024 - 1) << qint64(1500) << 3;
+}
+
+// The message's figures, against the test's own sums: the limit in MiB,
+// rounded up, and as ulimit -v gave it, in KiB; what is needed grows by
+// two stacks for each of the driver's threads (one of its own, one for
+// compute shaders) over the same start without threads.
+void tst_Startup::memoryLimitFigures()
+{
+    QFETCH(qint64, limitKiB);
+    QFETCH(qint64, stackKiB);
+    QFETCH(int, threads);
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer maps terabytes of shadow memory: no limit on the address space leaves it room");
+#endif
+    constexpr qint64 mebibyte = qint64(1024) * 1024;
+    // glibc gives each thread a stack of the stack limit, 32 MiB where
+    // that is unlimited.
+    const qint64 stackBytes = stackKiB > 0 ? stackKiB * 1024 : 32 * mebibyte;
+    static const QRegularExpression figures(QStringLiteral(
+        R"(^hexagram: cannot start: its address space is limited to (\d+) MiB \(ulimit -v (\d+)\), and the )"
+        R"(OpenGL driver with a frame needs about (\d+) MiB; raise the limit$)"));
+
+    qint64 needed[2] = {};
+    for (int run = 0; run < 2; ++run) {
+        QProcess program;
+        program.setProcessEnvironment(environment(
+            {"DISPLAY=$DISPLAY", QStringLiteral("LP_NUM_THREADS=%1").arg(run == 0 ? 0 : threads)}));
+        program.setChildProcessModifier([limitKiB, stackKiB] {
+            const rlimit space {static_cast<rlim_t>(limitKiB) * 1024, static_cast<rlim_t>(limitKiB) * 1024};
+            setrlimit(RLIMIT_AS, &space);
+            const rlim_t stack = stackKiB > 0 ? static_cast<rlim_t>(stackKiB) * 1024 : RLIM_INFINITY;
+            const rlimit stackLimit {stack, stack};
+            setrlimit(RLIMIT_STACK, &stackLimit);
+        });
+        program.start(QStringLiteral(HEXAGRAM_BINARY), {});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        QVERIFY2(endsWithin(program, 10000), "the program did not give up within 10 s");
+        QCOMPARE(program.exitCode(), 1);
+        const QString line = QString::fromLocal8Bit(program.readAllStandardError()).trimmed();
+        const QRegularExpressionMatch match = figures.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        QCOMPARE(match.captured(1).toLongLong(), (limitKiB + 1023) / 1024);
+        QCOMPARE(match.captured(2).toLongLong(), limitKiB);
+        needed[run] = match.captured(3).toLongLong();
+    }
+    // Each figure is rounded up to a MiB on its own: within one of the sum.
+    const qint64 grown = needed[1] * mebibyte - needed[0] * mebibyte;
+    const qint64 stacks = threads * 2 * stackBytes;
+    QVERIFY2(grown > stacks - mebibyte && grown < stacks + mebibyte,
+        qPrintable(QStringLiteral("LP_NUM_THREADS=%1 needs %2 MiB more than 0; the stacks are %3 MiB")
+                       .arg(threads)
+                       .arg(needed[1] - needed[0])
+                       .arg(double(stacks) / mebibyte)));
 }
 
 void tst_Startup::verifyOpensDrawsAndCloses(QProcess& program, const QString& qtSays) const
