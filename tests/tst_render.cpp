@@ -155,13 +155,14 @@ void tst_Render::rejectsBadInput_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("named"); // what the message must name
 
-    QTest::newRow("depth 0") << QStringList {"--depth", "0"} << "--depth";
-    QTest::newRow("depth 8") << QStringList {"--depth", "8"} << "'8'";
+    // Every range as the manual and --help state it.
+    QTest::newRow("depth 0") << QStringList {"--depth", "0"} << "--depth must be a whole number from 1 to 7, not '0'";
+    QTest::newRow("depth 8") << QStringList {"--depth", "8"} << "from 1 to 7, not '8'";
     QTest::newRow("depth not a number") << QStringList {"--depth", "three"} << "'three'";
     QTest::newRow("depth a fraction") << QStringList {"--depth", "2.5"} << "'2.5'";
     QTest::newRow("depth without a value") << QStringList {"-o", "DIR/star.png", "--depth"} << "--depth";
-    QTest::newRow("size 15") << QStringList {"--size", "15"} << "--size";
-    QTest::newRow("size 8193") << QStringList {"--size", "8193"} << "'8193'";
+    QTest::newRow("size 15") << QStringList {"--size", "15"} << "--size must be a whole number from 16 to 8192, not '15'";
+    QTest::newRow("size 8193") << QStringList {"--size", "8193"} << "from 16 to 8192, not '8193'";
     QTest::newRow("size negative") << QStringList {"--size=-800"} << "'-800'";
     QTest::newRow("colour unknown") << QStringList {"--color", "blurple"} << "'blurple'";
     QTest::newRow("colour short of a digit") << QStringList {"-c", "#12345"} << "'#12345'";
