@@ -54,8 +54,12 @@ public:
     QString openedIn;
     QString filterShown;
     QStringList filters;
-    // What the size dialog offered; 0 where none opened.
+    // What the size dialog offered, and its label; 0 where none opened.
     int sizeOffered = 0;
+    QString sizeLabel;
+    // What the size field showed where Return left the dialog open (which
+    // is then cancelled); empty where it took the size.
+    QString sizeRefused;
     // The overwrite questions answered yes.
     int replaceQuestions = 0;
     // Each failure shown: its text and its reason.
@@ -145,6 +149,7 @@ private:
     void answerSize(QInputDialog* dialog)
     {
         sizeOffered = dialog->intValue();
+        sizeLabel = dialog->labelText();
         auto* box = dialog->findChild<QSpinBox*>();
         if (answers.size <= 0 || !box) {
             dialog->reject();
@@ -153,6 +158,10 @@ private:
         box->selectAll();
         QTest::keyClicks(box, QString::number(answers.size));
         QTest::keyClick(box, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            sizeRefused = box->text();
+            dialog->reject();
+        }
     }
 
     void answerBox(QMessageBox* box)

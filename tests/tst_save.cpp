@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -82,6 +83,8 @@ private slots:
     void writesWhatTheRenderToolWrites();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
+    void theSizeStaysWithinItsBounds_data();
+    void theSizeStaysWithinItsBounds();
     void aFailureShowsOneMessageAndKeepsTheFile_data();
     void aFailureShowsOneMessageAndKeepsTheFile();
     void theChoicesAreKeptForTheRun();
@@ -206,6 +209,41 @@ void tst_Save::cancelWritesNothing()
     QCOMPARE(driver.sizeOffered != 0, !inTheFileDialog);
     QCOMPARE(driver.failures, QStringList());
     QCOMPARE(scratchFiles(), QStringList());
+}
+
+void tst_Save::theSizeStaysWithinItsBounds_data()
+{
+    QTest::addColumn<QString>("typed"); // into the size field, key by key
+    QTest::addColumn<int>("written"); // the picture's side in the end; 0: none
+
+    QTest::newRow("16, the smallest") << "16" << 16;
+    QTest::newRow("8192, the largest") << "8192" << 8192;
+    // Below the smallest Return takes no size: the field goes back to the
+    // size it offered and the dialog stays open. Past the largest the field
+    // refuses the last key.
+    QTest::newRow("15, below the smallest: not taken") << "15" << 0;
+    QTest::newRow("8193, above the largest: the last digit refused") << "8193" << 819;
+}
+
+// The dialog says which sizes it takes, and takes no other.
+void tst_Save::theSizeStaysWithinItsBounds()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, written);
+
+    SaveDriver driver({QString(), tool.path("star.png"), typed.toInt()});
+    save();
+    QVERIFY2(driver.failures.isEmpty(), qPrintable(driver.failures.join('\n')));
+    QCOMPARE(driver.sizeOffered, 800);
+    QVERIFY2(driver.sizeLabel.contains(QStringLiteral("16–8192")), qPrintable(driver.sizeLabel));
+    if (written == 0) {
+        QCOMPARE(driver.sizeRefused, QStringLiteral("800"));
+        QCOMPARE(scratchFiles(), QStringList());
+        return;
+    }
+    QCOMPARE(driver.sizeRefused, QString());
+    QCOMPARE(scratchFiles(), QStringList {"star.png"});
+    QCOMPARE(QImageReader(tool.path("star.png")).size(), QSize(written, written));
 }
 
 void tst_Save::aFailureShowsOneMessageAndKeepsTheFile_data()
