@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,8 @@ private slots:
     void rejectsBadInput();
     void decodersAgree_data();
     void decodersAgree();
+    void pngStaysWithinItsSizeAndChunks_data();
+    void pngStaysWithinItsSizeAndChunks();
     void aFailedWriteFailsCleanly_data();
     void aFailedWriteFailsCleanly();
     void aFailedWriteKeepsTheOldFile_data();
@@ -276,6 +279,66 @@ void tst_Render::decodersAgree()
     QVERIFY2(byImageMagick.status == 0, byImageMagick.err.constData());
     QCOMPARE(byImageMagick.out.size(), byQt.size());
     QVERIFY(byImageMagick.out == byQt);
+}
+
+void tst_Render::pngStaysWithinItsSizeAndChunks_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<qint64>("bytes"); // the picture's size when it was last made smaller
+
+    // Pictures where each part of the encoder shows: the dictionary each
+    // strip takes from the one before (many strips of little, over 1 %
+    // without it), and the choice of each row's filter (a wrong cost, a
+    // filter left out or a tie broken the other way, 2 to 12 %). Where the
+    // encoder gets better, lower the figures to the new sizes.
+    QTest::newRow("depth 1 outlined, 2048 px, 49 strips") << QStringList {"-d", "1", "--size", "2048"}
+                                                          << qint64(17924);
+    QTest::newRow("depth 2 filled, 4096 px, 196 strips") << QStringList {"-d", "2", "-f", "--size", "4096"}
+                                                         << qint64(71111);
+    QTest::newRow("depth 5 outlined, 2048 px") << QStringList {"-d", "5", "--size", "2048"} << qint64(42503);
+    QTest::newRow("depth 7 filled and shaded, 2048 px")
+        << QStringList {"-d", "7", "-f", "-s", "--size", "2048"} << qint64(98986);
+    QTest::newRow("depth 6 in blue, 300 px, one strip")
+        << QStringList {"-d", "6", "-c", "#264b87", "--size", "300"} << qint64(2894);
+}
+
+// A PNG grows by no more than 1 % over its size today, and holds the chunks
+// it should, in order, as pngcheck reads them: the header, the density of
+// 96 dpi (3780 pixels a metre, which Qt and most viewers read as such), the
+// data in one chunk a strip, and the end.
+void tst_Render::pngStaysWithinItsSizeAndChunks()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(qint64, bytes);
+
+    const QString file = tool.path("star.png");
+    const Run result = tool.run(arguments + QStringList {"-o", file});
+    QVERIFY2(result.status == 0, result.err.constData());
+    const qint64 size = QFileInfo(file).size();
+    QVERIFY2(size * 100 <= bytes * 101,
+        qPrintable(QStringLiteral("%1 bytes, %2 % more than %3").arg(size).arg(100.0 * (size - bytes) / bytes).arg(bytes)));
+
+    const QString pngcheck = QStandardPaths::findExecutable("pngcheck");
+    if (pngcheck.isEmpty())
+        QSKIP("pngcheck is not installed");
+    const Run checked = runProgram(pngcheck, {"-v", file});
+    QVERIFY2(checked.status == 0, checked.out.constData());
+    static const QRegularExpression chunk(QStringLiteral(R"(^  chunk (\w{4}) at offset 0x[0-9a-f]+, length (\d+)(.*)$)"),
+        QRegularExpression::MultilineOption);
+    QStringList order;
+    QString density;
+    for (auto match = chunk.globalMatch(QString::fromLatin1(checked.out)); match.hasNext();) {
+        const QRegularExpressionMatch each = match.next();
+        if (each.captured(1) == QLatin1String("pHYs"))
+            density = each.captured(3);
+        if (order.isEmpty() || order.constLast() != each.captured(1) || each.captured(1) != QLatin1String("IDAT"))
+            order << each.captured(1);
+    }
+    QCOMPARE(order, QStringList({"IHDR", "pHYs", "IDAT", "IEND"}));
+    QCOMPARE(density, QStringLiteral(": 3780x3780 pixels/meter (96 dpi)"));
+    const int side = arguments.at(arguments.indexOf("--size") + 1).toInt();
+    QVERIFY2(checked.out.contains(QStringLiteral("%1 x %1 image, 24-bit RGB, non-interlaced").arg(side).toLatin1()),
+        checked.out.constData());
 }
 
 void tst_Render::aFailedWriteFailsCleanly_data()
