@@ -9,6 +9,8 @@
 //           the data it had taken (or NFS, or a quota, that tells only then)
 //   rename  rename() and renameat() fail with EIO, as where the directory
 //           cannot be written at the last moment
+//   deflate zlib cannot start a stream (deflateInit2_ says Z_MEM_ERROR), as
+//           where memory runs out
 //
 // Every other call, and these where the variable names another, go on to
 // the C library's own.
@@ -17,6 +19,7 @@
 #include <cstring>
 
 #include <dlfcn.h>
+#include <zlib.h>
 
 namespace {
 
@@ -69,6 +72,15 @@ int renameat(int fromDir, const char* from, int toDir, const char* to)
         return -1;
     }
     return next<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
+}
+
+int deflateInit2_(z_streamp stream, int level, int method, int windowBits, int memLevel, int strategy,
+    const char* version, int size)
+{
+    if (failing("deflate"))
+        return Z_MEM_ERROR;
+    return next<int (*)(z_streamp, int, int, int, int, int, const char*, int)>("deflateInit2_")(
+        stream, level, method, windowBits, memLevel, strategy, version, size);
 }
 
 } // extern "C"

@@ -3,16 +3,18 @@
 
 // Tests of the program's window and dialogs as the window system has them.
 // The real program runs as a child, worked with real keys: its window has a
-// title and offers no maximise button, and every dialog it opens is
-// transient for that window and titled in the panel's language where Qt's
-// Russian translation is installed.
+// title and offers no maximise button, and every dialog it opens (the table
+// in windowdialogs.h) is transient for that window and titled in the
+// panel's language where Qt's Russian translation is installed.
 #include "childprocess.h"
 #include "realinput.h"
+#include "windowdialogs.h"
 #include "xwindows.h"
 
 #include <QDeadlineTimer>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -33,7 +35,6 @@ class tst_Dialogs : public QObject
 
 private slots:
     void initTestCase();
-    void init();
     void cleanup();
 
     void theWindowHasATitleAndNoMaximiseButton();
@@ -45,6 +46,12 @@ private:
     QString qtText(const char* context, const char* source) const;
     xcb_window_t transientFor(xcb_window_t window) const;
     QString title(xcb_window_t window) const;
+    // Starts the program and waits for its window; `failingCall`, where not
+    // empty, is made to fail in it (failingcalls.cpp).
+    void startProgram(const QString& failingCall);
+    // The program's top-level window shown that is neither its main window
+    // nor `other`, within 10 s; 0 where none is.
+    xcb_window_t newDialog(xcb_window_t other) const;
 
     Connection x {nullptr, xcb_disconnect};
     QTranslator russian;
@@ -61,7 +68,7 @@ void tst_Dialogs::initTestCase()
     (void)russian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
-void tst_Dialogs::init()
+void tst_Dialogs::startProgram(const QString& failingCall)
 {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment env;
@@ -71,6 +78,12 @@ void tst_Dialogs::init()
             env.insert(QLatin1String(name), own.value(QLatin1String(name)));
     }
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (!failingCall.isEmpty()) {
+        const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+        env.insert(QStringLiteral("LD_PRELOAD"),
+            (preload.isEmpty() ? QString() : preload + QLatin1Char(':')) + QStringLiteral(HEXAGRAM_FAILING_CALLS));
+        env.insert(QStringLiteral("HEXAGRAM_FAILING_CALL"), failingCall);
+    }
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(HEXAGRAM_BINARY), {});
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
@@ -109,8 +122,21 @@ QString tst_Dialogs::title(xcb_window_t window) const
 
 // A title for the task bar and the window list, and, as the window cannot
 // be resized, no maximise button asked of the window manager.
+xcb_window_t tst_Dialogs::newDialog(xcb_window_t other) const
+{
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QTest::qWait(50)) {
+        const QList<xcb_window_t> shown = topLevels(x.get(), "hexagram");
+        for (xcb_window_t each : shown) {
+            if (each != window && each != other)
+                return each;
+        }
+    }
+    return 0;
+}
+
 void tst_Dialogs::theWindowHasATitleAndNoMaximiseButton()
 {
+    startProgram({});
     QVERIFY(!xwindows::property(x.get(), window, XCB_ATOM_WM_NAME).isEmpty());
     QCOMPARE(title(window), QStringLiteral("Гексаграмма"));
 
@@ -124,35 +150,50 @@ void tst_Dialogs::theWindowHasATitleAndNoMaximiseButton()
 
 void tst_Dialogs::eachDialogIsTransientForTheWindow_data()
 {
-    QTest::addColumn<QString>("keys"); // pressed in turn
+    QTest::addColumn<QList<QStringList>>("presses");
     QTest::addColumn<QString>("expectedTitle");
+    QTest::addColumn<QString>("failingCall");
 
-    QTest::newRow("colour dialog, Space on the colour button")
-        << "Tab Tab space" << qtText("QColorDialog", "Select Color");
-    QTest::newRow("file dialog, Ctrl+S") << "ctrl+s"
-                                         << "Сохранить изображение";
-    QTest::newRow("About box, F1") << "F1"
-                                   << "О программе";
-    QTest::newRow("About Qt, from the menu") << "Menu q"
-                                             << "О Qt";
+    for (const WindowDialog& dialog : windowDialogs()) {
+        QTest::newRow(qPrintable(dialog.name))
+            << dialog.presses
+            << (dialog.qtContext ? qtText(dialog.qtContext, qPrintable(dialog.title)) : dialog.title)
+            << dialog.failingCall;
+    }
 }
 
+// Each dialog on the way is transient for the window too: the file dialog
+// before the size dialog, the size dialog before a failure.
 void tst_Dialogs::eachDialogIsTransientForTheWindow()
 {
-    QFETCH(QString, keys);
+    QFETCH(QList<QStringList>, presses);
     QFETCH(QString, expectedTitle);
+    QFETCH(QString, failingCall);
 
-    REAL_INPUT(QStringList {"key", "--delay", "50"} + keys.split(QLatin1Char(' ')));
+    startProgram(failingCall);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     xcb_window_t dialog = 0;
-    for (QDeadlineTimer deadline(10000); !dialog && !deadline.hasExpired(); QTest::qWait(50)) {
-        const QList<xcb_window_t> shown = topLevels(x.get(), "hexagram");
-        for (xcb_window_t each : shown) {
-            if (each != window)
-                dialog = each;
+    for (QStringList press : presses) {
+        press.replaceInStrings(QStringLiteral("$FOLDER"), folder.path());
+        REAL_INPUT({"windowfocus", "--sync", QString::number(dialog ? dialog : window)});
+        QList<QStringList> commands {{}};
+        for (const QString& word : press) {
+            if (word == QLatin1String("then"))
+                commands.append(QStringList());
+            else
+                commands.last() << word;
         }
+        for (const QStringList& command : commands) {
+            if (command == QStringList {"unlink"})
+                QVERIFY(folder.remove());
+            else
+                REAL_INPUT(QStringList {command.constFirst(), "--delay", "50"} + command.mid(1));
+        }
+        dialog = newDialog(dialog);
+        QVERIFY2(dialog, qPrintable(QStringLiteral("no dialog appeared within 10 s of: ") + press.join(' ')));
+        QCOMPARE(transientFor(dialog), window);
     }
-    QVERIFY2(dialog, "no dialog appeared within 10 s");
-    QCOMPARE(transientFor(dialog), window);
     QVERIFY(!xwindows::property(x.get(), dialog, XCB_ATOM_WM_NAME).isEmpty());
     QCOMPARE(title(dialog), expectedTitle);
 }
