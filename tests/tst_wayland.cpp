@@ -10,6 +10,7 @@
 // Wayland platform is not installed, except under CI.
 #include "childprocess.h"
 #include "figurecheck.h"
+#include "windowdialogs.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -505,20 +506,30 @@ QList<Toplevel> toplevels(const QString& log, QStringList* popupParents)
 
 // The compositor keeps a dialog above the window it belongs to, and closes
 // it with it, only where the dialog names that window its parent; a menu is
-// a popup of the window's surface. The probe opens the menu, the About box,
-// the colour dialog and the file dialog in turn, with no input.
+// a popup of the window's surface. The probe opens the menu and every dialog
+// of windowdialogs.h in turn, with no input; a copy fails as compression is
+// made to fail in it.
 void tst_Wayland::theMenuAndEveryDialogBelongToTheWindow()
 {
     const qsizetype logStart = compositor->log().size();
     QProcess probe;
-    start(probe, {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=$SOCKET"},
+    const QString preload = qEnvironmentVariable("LD_PRELOAD");
+    start(probe,
+        {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=$SOCKET",
+            QStringLiteral("LD_PRELOAD=%1%2").arg(preload.isEmpty() ? QString() : preload + QLatin1Char(':'),
+                QStringLiteral(HEXAGRAM_FAILING_CALLS)),
+            "HEXAGRAM_FAILING_CALL=deflate"},
         QStringLiteral(HEXAGRAM_DIALOGS_PROBE));
     const bool ended = endsWithin(probe, 60000);
     stop(probe);
     QVERIFY2(ended && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,
         probe.readAllStandardError().constData());
+    QStringList steps {"menu"};
+    for (const WindowDialog& dialog : windowDialogs())
+        steps << dialog.name;
+    steps << "end";
     QCOMPARE(QString::fromLatin1(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-        QStringList({"menu", "about", "colour", "save", "end"}));
+        steps);
 
     QStringList popupParents;
     const QList<Toplevel> shown = toplevels(compositor->log().mid(logStart), &popupParents);
@@ -541,13 +552,23 @@ void tst_Wayland::theMenuAndEveryDialogBelongToTheWindow()
         others.removeFirst();
     else
         QCOMPARE(popupParents, QStringList {window.surface});
+    // Each dialog, in turn, after those that lead to it (the file dialog
+    // and the size dialog before a failed save's box); Qt's own dialogs are
+    // titled in its language.
     QStringList titles;
     for (const Toplevel& other : others)
         titles << other.title;
-    QVERIFY2(titles.size() == 3, qPrintable(all));
-    QCOMPARE(titles[0], QStringLiteral("О программе"));
-    QVERIFY(!titles[1].isEmpty());
-    QCOMPARE(titles[2], QStringLiteral("Сохранить изображение"));
+    qsizetype at = 0;
+    for (const WindowDialog& dialog : windowDialogs()) {
+        if (dialog.qtContext) {
+            QVERIFY2(at < titles.size() && !titles[at].isEmpty(), qPrintable(dialog.name + ": " + all));
+            ++at;
+            continue;
+        }
+        const qsizetype found = titles.indexOf(dialog.title, at);
+        QVERIFY2(found >= 0, qPrintable(dialog.name + ": " + all));
+        at = found + 1;
+    }
 }
 
 void tst_Wayland::failsWithOneLine_data()
