@@ -106,12 +106,14 @@ PngStripDeflater::PngStripDeflater(qsizetype rowBytes)
     , context(static_cast<int>((windowBytes + this->rowBytes) / (this->rowBytes + 1)))
 { }
 
-QByteArray PngStripDeflater::rowsAbove(const QByteArray& previous, const QByteArray& strip, bool bottomUp) const
+QByteArray PngStripDeflater::rowsAbove(
+    const QByteArray& previous, const QByteArray& strip, bool bottomUp) const
 {
     const StripRows rows(strip, rowBytes, bottomUp);
     const int keep = context + 1;
     const int fromStrip = std::min(rows.size(), keep);
-    const qsizetype fromPrevious = std::min<qsizetype>(previous.size(), qsizetype(keep - fromStrip) * rowBytes);
+    const qsizetype fromPrevious
+        = std::min<qsizetype>(previous.size(), qsizetype(keep - fromStrip) * rowBytes);
     QByteArray tail;
     tail.reserve(qsizetype(keep) * rowBytes);
     tail.append(previous.constData() + previous.size() - fromPrevious, fromPrevious);

@@ -65,7 +65,8 @@ QString ScreenCheck::whyNotOnScreen(QSize size)
     // Under half a pixel either way rounds to none.
     if (std::min(size.width(), size.height()) * scale < 0.5)
         return scaled
-            + QStringLiteral("has no pixels; give QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS a larger factor");
+            + QStringLiteral(
+                "has no pixels; give QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS a larger factor");
     // Read only now: at a scale that small the screen's size overflows.
     const QSize room = screen->geometry().size();
     if (size.width() <= room.width() && size.height() <= room.height())
