@@ -20,11 +20,11 @@
 
 // The picture is one zlib stream cut into strips: each strip is filtered and
 // deflated on a thread of its own (see PngStripDeflater), and the pieces are
-// written in order as the file's chunks. Strips are
-// queued only so far ahead of the threads, so that the encoder holds a few
-// strips at a time, never the whole picture. Where no thread can be started
-// (a tight limit on the address space), strips are compressed as they come,
-// on the caller's thread.
+// written in order as the file's chunks. Strips are queued only so far ahead
+// of the threads, so that the encoder holds a few strips at a time, never
+// the whole picture. Where no thread can be started (a tight limit on the
+// address space), strips are compressed as they come, on the caller's
+// thread.
 class PngEncoder
 {
 public:
