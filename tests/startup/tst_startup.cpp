@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +61,8 @@ private slots:
     void failsWithOneLine();
     void opensDrawsAndCloses_data();
     void opensDrawsAndCloses();
+    void theWindowFitsTheScreen_data();
+    void theWindowFitsTheScreen();
     void memoryLimit_data();
     void memoryLimit();
     void memoryLimitFigures_data();
@@ -382,6 +386,75 @@ void tst_Startup::opensDrawsAndCloses()
     QProcess program;
     start(program, settings, arguments);
     verifyOpensDrawsAndCloses(program, qtSays);
+}
+
+void tst_Startup::theWindowFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen"); // of an X server of the case's own
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("1000 x 800: the window's size, fits") << QSize(1000, 800) << true;
+    QTest::newRow("999 x 800: a pixel too narrow") << QSize(999, 800) << false;
+    QTest::newRow("1000 x 799: a pixel too low") << QSize(1000, 799) << false;
+    QTest::newRow("1001 x 801: fits") << QSize(1001, 801) << true;
+}
+
+// The window opens on a screen just its size, and refuses, in one line, one
+// a pixel smaller either way.
+void tst_Startup::theWindowFitsTheScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, fits);
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        QSKIP("Xvfb is not installed (xvfb)");
+
+    const QString display = unusedDisplay();
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(xvfb,
+        {display, "-screen", "0", QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten",
+            "tcp"});
+    QVERIFY2(server.waitForStarted(), qPrintable(server.errorString()));
+    const auto stopServer = qScopeGuard([&server] { stop(server); });
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> own {nullptr, xcb_disconnect};
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QTest::qWait(50)) {
+        QVERIFY2(server.state() == QProcess::Running, "Xvfb ended");
+        own.reset(xcb_connect(qPrintable(display), nullptr));
+        if (!xcb_connection_has_error(own.get()))
+            break;
+    }
+    QVERIFY2(!xcb_connection_has_error(own.get()), "Xvfb took no connection within 10 s");
+
+    QProcess program;
+    start(program, {QStringLiteral("DISPLAY=") + display}, {});
+    if (!fits) {
+        verifyFailsWithOneLine(program,
+            QStringLiteral("hexagram: cannot open a window: scaled by 1, the 1000 x 800 window does not fit on the "
+                           "screen (%1 x %2 at that scale)")
+                .arg(screen.width())
+                .arg(screen.height()),
+            "smaller factor");
+        return;
+    }
+    // The only client of this server: any window it shows is the program's.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(own.get())).data->root;
+    bool shown = false;
+    for (QDeadlineTimer deadline(20000); !shown && !deadline.hasExpired(); QTest::qWait(100)) {
+        if (program.state() != QProcess::Running)
+            break;
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(own.get(), xcb_query_tree(own.get(), root), nullptr));
+        const xcb_window_t* children = tree ? xcb_query_tree_children(tree.get()) : nullptr;
+        for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()); ++i) {
+            const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+                own.get(), xcb_get_window_attributes(own.get(), children[i]), nullptr));
+            shown = shown || (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE);
+        }
+    }
+    const QByteArray errors = program.readAllStandardError();
+    stop(program);
+    QVERIFY2(shown, qPrintable(QStringLiteral("the program showed no window on the screen within 20 s; stderr was:\n") + errors));
 }
 
 void tst_Startup::memoryLimit_data()
