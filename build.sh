@@ -82,7 +82,9 @@ test-sanitize)
     # LeakSanitizer's own tracer now and then crashes at exit, as it stops
     # the threads of the GL driver ("Tracer caught signal 11"), whatever the
     # program did: a test that fails runs once more, and a real fault fails
-    # both times.
+    # both times. Seen with GCC 12's sanitizer runtime (Debian 12) and
+    # llvmpipe's threads; the repeat can go once a whole suite passes under a
+    # newer runtime without it, run after run.
     run_tests --repeat until-pass:2
     ;;
 bench)

@@ -168,6 +168,11 @@ void wGL::updateGL()
 // for the next frame, and exposes it again when it does: nothing was lost,
 // and drawing again would only start the wait over. There a frame already
 // on the surface is not drawn again, unless the pixel ratio has changed.
+//
+// Both rules work around Qt 6.4 (Debian 12's): xcb's expose of a child
+// window before its top-level one is mapped, and the Wayland client's 100 ms
+// frame-callback timeout. Each can go once the Qt the program builds with no
+// longer does so; the frame counts of tst_program and tst_wayland show it.
 void wGL::exposeEvent(QExposeEvent*)
 {
     if (!isExposed())

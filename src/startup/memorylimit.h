@@ -22,6 +22,11 @@
 // gives llvmpipe as many threads as fit beside the driver and the frame,
 // unless MALLOC_ARENA_MAX or LP_NUM_THREADS say otherwise; it then reserves
 // what the start-up will need, and gives it back, to see that it can be had.
+//
+// The guard works around Mesa 22.3 and Qt 6.4 (Debian 12's), neither of
+// which says that it ran out of address space; it can go once both fail with
+// a message of their own under such a limit (tst_startup's memoryLimit cases
+// at 100 to 300 MiB, without the guard, show whether they do).
 class MemoryLimit
 {
 public:

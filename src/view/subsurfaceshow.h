@@ -15,6 +15,10 @@ class QWindow;
 // exposed and draws nothing. This watches both windows and, once the
 // top-level one is on screen and the child has not been exposed, shows the
 // child again: Qt then exposes it at once. Owned by the child.
+//
+// It can go once the oldest Qt the program builds with exposes a child shown
+// together with its top-level window; tst_wayland, which draws the window
+// shown and shown again under weston, tells whether it does.
 class SubsurfaceShow : public QObject
 {
 public:

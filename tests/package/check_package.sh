@@ -82,7 +82,10 @@ cmp -s "$scratch/root/usr/share/doc/hexagram/copyright" "$source_dir/debian/copy
     || fail "the package's copyright file is not debian/copyright"
 
 # Debian 12's C library start files carry no control-flow protection mark,
-# so no program linked there has one, whatever it was compiled with.
+# so no program linked there has one, whatever it was compiled with. The
+# exception can go when the package is built against a C library whose start
+# files are marked (glibc built with CET enabled), which hardening-check
+# then finds in both programs.
 hardening-check --nocfprotection "$scratch/root/usr/bin/hexagram" "$scratch/root/usr/bin/hexagram-render" \
     >"$scratch/hardening.log" 2>&1 || { cat "$scratch/hardening.log" >&2; fail "hardening-check failed (above)"; }
 

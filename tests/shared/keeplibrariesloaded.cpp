@@ -11,6 +11,10 @@
 // suppression can match it. Keeping every library loaded until the process
 // ends treats them like the libraries linked at start: what their globals hold
 // is reachable, and any true leak is reported with its library's name.
+//
+// It works around what LeakSanitizer cannot do, symbolise code that was
+// unloaded (GCC 12's runtime, Debian 12); it can go once the sanitizer build
+// passes with lsan.supp alone and no unnamed leak is reported without it.
 extern "C" int dlclose(void*)
 {
     return 0;
