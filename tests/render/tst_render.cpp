@@ -159,12 +159,14 @@ void tst_Render::rejectsBadInput_data()
     QTest::addColumn<QString>("named"); // what the message must name
 
     // Every range as the manual and --help state it.
-    QTest::newRow("depth 0") << QStringList {"--depth", "0"} << "--depth must be a whole number from 1 to 7, not '0'";
+    QTest::newRow("depth 0") << QStringList {"--depth", "0"}
+                             << "--depth must be a whole number from 1 to 7, not '0'";
     QTest::newRow("depth 8") << QStringList {"--depth", "8"} << "from 1 to 7, not '8'";
     QTest::newRow("depth not a number") << QStringList {"--depth", "three"} << "'three'";
     QTest::newRow("depth a fraction") << QStringList {"--depth", "2.5"} << "'2.5'";
     QTest::newRow("depth without a value") << QStringList {"-o", "DIR/star.png", "--depth"} << "--depth";
-    QTest::newRow("size 15") << QStringList {"--size", "15"} << "--size must be a whole number from 16 to 8192, not '15'";
+    QTest::newRow("size 15") << QStringList {"--size", "15"}
+                             << "--size must be a whole number from 16 to 8192, not '15'";
     QTest::newRow("size 8193") << QStringList {"--size", "8193"} << "from 16 to 8192, not '8193'";
     QTest::newRow("size negative") << QStringList {"--size=-800"} << "'-800'";
     QTest::newRow("colour unknown") << QStringList {"--color", "blurple"} << "'blurple'";
@@ -291,10 +293,10 @@ void tst_Render::pngStaysWithinItsSizeAndChunks_data()
     // without it), and the choice of each row's filter (a wrong cost, a
     // filter left out or a tie broken the other way, 2 to 12 %). Where the
     // encoder gets better, lower the figures to the new sizes.
-    QTest::newRow("depth 1 outlined, 2048 px, 49 strips") << QStringList {"-d", "1", "--size", "2048"}
-                                                          << qint64(17924);
-    QTest::newRow("depth 2 filled, 4096 px, 196 strips") << QStringList {"-d", "2", "-f", "--size", "4096"}
-                                                         << qint64(71111);
+    QTest::newRow("depth 1 outlined, 2048 px, 49 strips")
+        << QStringList {"-d", "1", "--size", "2048"} << qint64(17924);
+    QTest::newRow("depth 2 filled, 4096 px, 196 strips")
+        << QStringList {"-d", "2", "-f", "--size", "4096"} << qint64(71111);
     QTest::newRow("depth 5 outlined, 2048 px") << QStringList {"-d", "5", "--size", "2048"} << qint64(42503);
     QTest::newRow("depth 7 filled and shaded, 2048 px")
         << QStringList {"-d", "7", "-f", "-s", "--size", "2048"} << qint64(98986);
@@ -316,14 +318,18 @@ void tst_Render::pngStaysWithinItsSizeAndChunks()
     QVERIFY2(result.status == 0, result.err.constData());
     const qint64 size = QFileInfo(file).size();
     QVERIFY2(size * 100 <= bytes * 101,
-        qPrintable(QStringLiteral("%1 bytes, %2 % more than %3").arg(size).arg(100.0 * (size - bytes) / bytes).arg(bytes)));
+        qPrintable(QStringLiteral("%1 bytes, %2 % more than %3")
+                       .arg(size)
+                       .arg(100.0 * (size - bytes) / bytes)
+                       .arg(bytes)));
 
     const QString pngcheck = QStandardPaths::findExecutable("pngcheck");
     if (pngcheck.isEmpty())
         QSKIP("pngcheck is not installed");
     const Run checked = runProgram(pngcheck, {"-v", file});
     QVERIFY2(checked.status == 0, checked.out.constData());
-    static const QRegularExpression chunk(QStringLiteral(R"(^  chunk (\w{4}) at offset 0x[0-9a-f]+, length (\d+)(.*)$)"),
+    static const QRegularExpression chunk(
+        QStringLiteral(R"(^  chunk (\w{4}) at offset 0x[0-9a-f]+, length (\d+)(.*)$)"),
         QRegularExpression::MultilineOption);
     QStringList order;
     QString density;
@@ -331,13 +337,15 @@ void tst_Render::pngStaysWithinItsSizeAndChunks()
         const QRegularExpressionMatch each = match.next();
         if (each.captured(1) == QLatin1String("pHYs"))
             density = each.captured(3);
-        if (order.isEmpty() || order.constLast() != each.captured(1) || each.captured(1) != QLatin1String("IDAT"))
+        if (order.isEmpty() || order.constLast() != each.captured(1)
+            || each.captured(1) != QLatin1String("IDAT"))
             order << each.captured(1);
     }
     QCOMPARE(order, QStringList({"IHDR", "pHYs", "IDAT", "IEND"}));
     QCOMPARE(density, QStringLiteral(": 3780x3780 pixels/meter (96 dpi)"));
     const int side = arguments.at(arguments.indexOf("--size") + 1).toInt();
-    QVERIFY2(checked.out.contains(QStringLiteral("%1 x %1 image, 24-bit RGB, non-interlaced").arg(side).toLatin1()),
+    QVERIFY2(checked.out.contains(
+                 QStringLiteral("%1 x %1 image, 24-bit RGB, non-interlaced").arg(side).toLatin1()),
         checked.out.constData());
 }
 
@@ -427,7 +435,8 @@ void tst_Render::aFailedWriteKeepsTheOldFile()
         QProcessEnvironment env = tool.environment();
         const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
         env.insert(QStringLiteral("LD_PRELOAD"),
-            (preload.isEmpty() ? QString() : preload + QLatin1Char(':')) + QStringLiteral(HEXAGRAM_FAILING_CALLS));
+            (preload.isEmpty() ? QString() : preload + QLatin1Char(':'))
+                + QStringLiteral(HEXAGRAM_FAILING_CALLS));
         env.insert(QStringLiteral("HEXAGRAM_FAILING_CALL"), fault);
         result = runProgram(RenderTool::program(), {"-d", "1", "-c", "red", "-o", file}, env);
         reason = "Input/output error";

@@ -47,13 +47,13 @@ int fsync(int fd)
     return next<int (*)(int)>("fsync")(fd);
 }
 
-int fdatasync(int fd)
+int fdatasync(int fildes)
 {
     if (failing("fsync")) {
         errno = EIO;
         return -1;
     }
-    return next<int (*)(int)>("fdatasync")(fd);
+    return next<int (*)(int)>("fdatasync")(fildes);
 }
 
 int rename(const char* from, const char* to)

@@ -20,8 +20,8 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +30,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -413,8 +414,8 @@ void tst_Startup::theWindowFitsTheScreen()
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.start(xvfb,
-        {display, "-screen", "0", QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten",
-            "tcp"});
+        {display, "-screen", "0", QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+            "-nolisten", "tcp"});
     QVERIFY2(server.waitForStarted(), qPrintable(server.errorString()));
     const auto stopServer = qScopeGuard([&server] { stop(server); });
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> own {nullptr, xcb_disconnect};
@@ -430,8 +431,9 @@ void tst_Startup::theWindowFitsTheScreen()
     start(program, {QStringLiteral("DISPLAY=") + display}, {});
     if (!fits) {
         verifyFailsWithOneLine(program,
-            QStringLiteral("hexagram: cannot open a window: scaled by 1, the 1000 x 800 window does not fit on the "
-                           "screen (%1 x %2 at that scale)")
+            QStringLiteral(
+                "hexagram: cannot open a window: scaled by 1, the 1000 x 800 window does not fit on the "
+                "screen (%1 x %2 at that scale)")
                 .arg(screen.width())
                 .arg(screen.height()),
             "smaller factor");
@@ -454,7 +456,9 @@ void tst_Startup::theWindowFitsTheScreen()
     }
     const QByteArray errors = program.readAllStandardError();
     stop(program);
-    QVERIFY2(shown, qPrintable(QStringLiteral("the program showed no window on the screen within 20 s; stderr was:\n") + errors));
+    QVERIFY2(shown,
+        qPrintable(QStringLiteral("the program showed no window on the screen within 20 s; stderr was:\n")
+            + errors));
 }
 
 void tst_Startup::memoryLimit_data()
@@ -509,10 +513,12 @@ void tst_Startup::memoryLimitFigures_data()
     // comes; they sit on either side of a whole mebibyte, and none is a
     // whole number of thousands of KiB.
     QTest::newRow("200 MiB exactly, 8 MiB stacks, 4 threads") << qint64(200 * 1024) << qint64(8192) << 4;
-    QTest::newRow("a KiB over 200 MiB, 8 MiB stacks, 1 thread") << qint64(200 * 1024 + 1) << qint64(8192) << 1;
+    QTest::newRow("a KiB over 200 MiB, 8 MiB stacks, 1 thread")
+        << qint64(200 * 1024 + 1) << qint64(8192) << 1;
     QTest::newRow("a KiB short of 201 MiB, 3 MiB stacks, 5 threads")
         << qint64(201 * 1024 - 1) << qint64(3072) << 5;
-    QTest::newRow("250000 KiB, stacks unlimited (32 MiB each), 2 threads") << qint64(250000) << qint64(0) << 2;
+    QTest::newRow("250000 KiB, stacks unlimited (32 MiB each), 2 threads")
+        << qint64(250000) << qint64(0) << 2;
     QTest::newRow("300 MiB less a KiB, 1500 KiB stacks, 3 threads")
         << qint64(300 * 1024 - 1) << qint64(1500) << 3;
 }
@@ -537,7 +543,7 @@ void tst_Startup::memoryLimitFigures()
         R"(^hexagram: cannot start: its address space is limited to (\d+) MiB \(ulimit -v (\d+)\), and the )"
         R"(OpenGL driver with a frame needs about (\d+) MiB; raise the limit$)"));
 
-    qint64 needed[2] = {};
+    std::array<qint64, 2> needed {};
     for (int run = 0; run < 2; ++run) {
         QProcess program;
         program.setProcessEnvironment(environment(
@@ -562,7 +568,7 @@ void tst_Startup::memoryLimitFigures()
     }
     // Each figure is rounded up to a MiB on its own: within one of the sum.
     const qint64 grown = needed[1] * mebibyte - needed[0] * mebibyte;
-    const qint64 stacks = threads * 2 * stackBytes;
+    const qint64 stacks = qint64(threads) * 2 * stackBytes;
     QVERIFY2(grown > stacks - mebibyte && grown < stacks + mebibyte,
         qPrintable(QStringLiteral("LP_NUM_THREADS=%1 needs %2 MiB more than 0; the stacks are %3 MiB")
                        .arg(threads)

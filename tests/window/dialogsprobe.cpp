@@ -96,8 +96,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("save failed"), {press(QKeySequence(QKeySequence::Save)), answerFiles, answerSize}},
         {QStringLiteral("copy failed"), {press(QKeySequence(QKeySequence::Copy))}},
     };
-    std::vector<std::pair<QString, std::vector<std::function<void()>>>> steps = {
-        {QStringLiteral("menu"), {press(QKeySequence(Qt::Key_Menu))}}};
+    std::vector<std::pair<QString, std::vector<std::function<void()>>>> steps
+        = {{QStringLiteral("menu"), {press(QKeySequence(Qt::Key_Menu))}}};
     for (const WindowDialog& dialog : windowDialogs()) {
         const auto found = opens.find(dialog.name);
         if (found == opens.end()) {

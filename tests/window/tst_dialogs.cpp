@@ -81,7 +81,8 @@ void tst_Dialogs::startProgram(const QString& failingCall)
     if (!failingCall.isEmpty()) {
         const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
         env.insert(QStringLiteral("LD_PRELOAD"),
-            (preload.isEmpty() ? QString() : preload + QLatin1Char(':')) + QStringLiteral(HEXAGRAM_FAILING_CALLS));
+            (preload.isEmpty() ? QString() : preload + QLatin1Char(':'))
+                + QStringLiteral(HEXAGRAM_FAILING_CALLS));
         env.insert(QStringLiteral("HEXAGRAM_FAILING_CALL"), failingCall);
     }
     program.setProcessEnvironment(env);

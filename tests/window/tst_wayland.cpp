@@ -516,8 +516,9 @@ void tst_Wayland::theMenuAndEveryDialogBelongToTheWindow()
     const QString preload = qEnvironmentVariable("LD_PRELOAD");
     start(probe,
         {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=$RUNTIME", "WAYLAND_DISPLAY=$SOCKET",
-            QStringLiteral("LD_PRELOAD=%1%2").arg(preload.isEmpty() ? QString() : preload + QLatin1Char(':'),
-                QStringLiteral(HEXAGRAM_FAILING_CALLS)),
+            QStringLiteral("LD_PRELOAD=%1%2")
+                .arg(preload.isEmpty() ? QString() : preload + QLatin1Char(':'),
+                    QStringLiteral(HEXAGRAM_FAILING_CALLS)),
             "HEXAGRAM_FAILING_CALL=deflate"},
         QStringLiteral(HEXAGRAM_DIALOGS_PROBE));
     const bool ended = endsWithin(probe, 60000);

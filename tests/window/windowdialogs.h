@@ -35,7 +35,8 @@ inline const QList<WindowDialog>& windowDialogs()
 {
     static const QString saveTitle = QStringLiteral("Сохранить изображение");
     static const QStringList save {"key", "ctrl+s"};
-    static const QStringList name {"key", "ctrl+a", "then", "type", "$FOLDER/star.png", "then", "key", "Return"};
+    static const QStringList name {
+        "key", "ctrl+a", "then", "type", "$FOLDER/star.png", "then", "key", "Return"};
     static const QList<WindowDialog> dialogs {
         {QStringLiteral("about"), {{"key", "F1"}}, QStringLiteral("О программе"), nullptr, {}},
         {QStringLiteral("about Qt"), {{"key", "Menu", "q"}}, QStringLiteral("О Qt"), nullptr, {}},
@@ -43,9 +44,10 @@ inline const QList<WindowDialog>& windowDialogs()
             "QColorDialog", {}},
         {QStringLiteral("save"), {save}, saveTitle, nullptr, {}},
         {QStringLiteral("size"), {save, name}, QStringLiteral("Размер изображения"), nullptr, {}},
-        {QStringLiteral("save failed"), {save, name, {"unlink", "then", "key", "Return"}}, saveTitle, nullptr, {}},
-        {QStringLiteral("copy failed"), {{"key", "ctrl+c"}}, QStringLiteral("Копировать изображение"), nullptr,
-            QStringLiteral("deflate")},
+        {QStringLiteral("save failed"), {save, name, {"unlink", "then", "key", "Return"}}, saveTitle, nullptr,
+            {}},
+        {QStringLiteral("copy failed"), {{"key", "ctrl+c"}}, QStringLiteral("Копировать изображение"),
+            nullptr, QStringLiteral("deflate")},
     };
     return dialogs;
 }
