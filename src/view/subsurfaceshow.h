@@ -17,8 +17,8 @@ class QWindow;
 // child again: Qt then exposes it at once. Owned by the child.
 //
 // It can go once the oldest Qt the program builds with exposes a child shown
-// together with its top-level window; tst_wayland, which draws the window
-// shown and shown again under weston, tells whether it does.
+// together with its top-level window: without it, tst_wayland's first-frame
+// cases find the view black on Qt 6.4.
 class SubsurfaceShow : public QObject
 {
 public:
