@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+class WindowlessContext;
 class wGL;
 
 // The PNG of the figure `size` pixels square, drawn off screen by `view`
@@ -19,3 +20,8 @@ class wGL;
 // any, hears how far it has come.
 QByteArray pngPicture(
     const FigureParameters& figure, int size, wGL* view, QString* error, const ExportProgress& progress);
+
+// The same picture drawn by the view's calls in `context`, made with no
+// window system; needs no GUI application.
+QByteArray pngPicture(const FigureParameters& figure, int size, WindowlessContext& context, QString* error,
+    const ExportProgress& progress);

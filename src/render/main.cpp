@@ -7,9 +7,11 @@
 #include "options.h"
 #include "picturefile.h"
 #include "pictureformat.h"
+#include "pngwriter.h"
 #include "progressline.h"
 #include "startupcheck.h"
 #include "wgl.h"
+#include "windowlesscontext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -54,38 +56,64 @@ qint64 frameBytes(int size)
     return frame + drawing + strips;
 }
 
-// A format drawn with OpenGL needs the window system and a context it can
-// draw with, checked first; the others need neither a display nor OpenGL:
-// the core application object is enough for QPdfWriter, as no text is drawn.
-// Qt's warnings are held, as they are while the window system starts, until
-// the picture is written, so that a failure, such as memory running out
-// while a framebuffer or a document is made, is told in one line.
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// A format drawn with OpenGL is drawn in a context made with no window
+// system, which starts sooner than one made through a display, and works
+// where there is none. Where no such context can be made, the view's own,
+// through the window system, draws the same picture; where there is no
+// display either, one line says what is missing. The other formats need
+// neither a display nor OpenGL: the core application object is enough for
+// QPdfWriter, as no text is drawn. Qt's warnings are held, as they are
+// while the window system starts, until the picture is written, so that a
+// failure, such as memory running out while a framebuffer or a document is
+// made, is told in one line.
 int render(int argc, char** argv, const RenderOptions& options)
 {
     StartupCheck check("hexagram-render");
     ProgressLine progress(stderr);
-    const auto written = [&](wGL* view) {
-        const QString problem = exportPicture(
-            options.figure, options.size, *options.format, options.output, view, progress.callback());
+    const auto written = [&](const QString& problem) {
         progress.finish();
         if (!problem.isEmpty())
             return fail(failure, problem);
         check.release();
         return 0;
     };
+    const auto exported = [&](wGL* view) {
+        return written(exportPicture(
+            options.figure, options.size, *options.format, options.output, view, progress.callback()));
+    };
     if (!options.format->needsOpenGL) {
         const QCoreApplication app(argc, argv);
-        return written(nullptr);
+        return exported(nullptr);
     }
     if (!check.hasRoomFor(frameBytes(options.size)))
         return failure;
+    {
+        WindowlessContext windowless;
+        if (windowless.problem().isEmpty()) {
+            const QCoreApplication app(argc, argv);
+            QString problem;
+            const QByteArray png
+                = pngPicture(options.figure, options.size, windowless, &problem, progress.callback());
+            return written(png.isEmpty() ? problem : writePictureFile(png, options.output));
+        }
+        if (!hasDisplay())
+            return fail(failure,
+                QStringLiteral("cannot draw the %1 without a display: %2; set DISPLAY to an X display, or "
+                               "run it under xvfb-run")
+                    .arg(options.format->title, windowless.problem()));
+    }
     const QGuiApplication app(argc, argv);
     // The view's window is never made: it draws the picture off screen, in
     // the context the check has seen.
     wGL view;
     if (!check.canDraw(view.context()))
         return failure;
-    return written(&view);
+    return exported(&view);
 }
 
 } // namespace
