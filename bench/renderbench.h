@@ -16,6 +16,10 @@ struct RenderSubject
     // The command, with SIZE, SVG and OUT standing for the picture's size,
     // the SVG to draw and the file to write.
     std::vector<std::string> argv;
+    // Taken out of its environment: "DISPLAY" draws with no display.
+    std::vector<std::string> unset;
+    // Another build of the program, which the targets are set against.
+    bool otherBuild = false;
 };
 
 struct RenderResult

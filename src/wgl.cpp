@@ -221,15 +221,15 @@ void wGL::initializeGL() { }
 
 void wGL::paintGL()
 {
-    paintFigure(parameters());
+    paintFrame(parameters());
 }
 
 void wGL::paintStarOfDavid(unsigned int iteration)
 {
-    paintStar(parameters(), iteration);
+    paintStars(parameters(), iteration);
 }
 
-void paintFigure(const FigureParameters& figure)
+void paintFrame(const FigureParameters& figure)
 {
     // A frame off screen may follow one in the window, in the same context:
     // each frame sets what the figure depends on.
@@ -241,10 +241,10 @@ void paintFigure(const FigureParameters& figure)
     glClear(GL_COLOR_BUFFER_BIT);
     glColor3f(channel(figure.base.red()), channel(figure.base.green()), channel(figure.base.blue()));
     paintTria();
-    paintStar(figure, 1);
+    paintStars(figure, 1);
 }
 
-void paintStar(const FigureParameters& figure, unsigned int iteration)
+void paintStars(const FigureParameters& figure, unsigned int iteration)
 {
     const auto maxDepth = static_cast<unsigned int>(figure.depth);
     if (iteration >= maxDepth)
@@ -268,7 +268,7 @@ void paintStar(const FigureParameters& figure, unsigned int iteration)
             glRotated(angle, 0, 0, -1);
         glTranslated(0, childOffset, 0);
         glScaled(childScale, childScale, childScale);
-        paintStar(figure, iteration + 1);
+        paintStars(figure, iteration + 1);
         glPopMatrix();
     }
 }

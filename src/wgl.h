@@ -23,10 +23,10 @@ void paintTria();
 // framebuffer and viewport: the GL state it depends on, the one clear, the
 // base colour, the upright triangle, then the stars. A context made without
 // any window system draws the same picture with it.
-void paintFigure(const FigureParameters& figure);
+void paintFrame(const FigureParameters& figure);
 // The stars of `figure` from level `iteration` down, each in its own frame of
 // the current matrix.
-void paintStar(const FigureParameters& figure, unsigned int iteration);
+void paintStars(const FigureParameters& figure, unsigned int iteration);
 // The bound framebuffer, `side` pixels square, read back from the top of the
 // picture down in strips of `rows` rows (fewer in the last), packed RGB, each
 // strip's rows bottom up as OpenGL keeps them; each strip goes to `take` as

@@ -197,7 +197,7 @@ bool WindowlessContext::renderStrips(
     bool read = false;
     if (glGetError() == GL_NO_ERROR && gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         glViewport(0, 0, side, side);
-        paintFigure(figure);
+        paintFrame(figure);
         read = readFrameStrips(side, rows, take);
     }
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
