@@ -4,6 +4,7 @@
 // main.cpp: hexagram-render, draws the figure off screen and writes it to a
 // file in one of the export module's formats.
 #include "exportpicture.h"
+#include "memorylimit.h"
 #include "options.h"
 #include "picturefile.h"
 #include "pictureformat.h"
@@ -19,10 +20,14 @@
 #include <QGuiApplication>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +59,40 @@ qint64 frameBytes(int size)
     const qint64 drawing = 64 * mebibyte + frame / 4;
     constexpr qint64 strips = 32 * mebibyte;
     return frame + drawing + strips;
+}
+
+// llvmpipe bins each of the figure's thousands of draws into memory it
+// takes from malloc's heap, 60 to 80 MiB whatever the picture's size, and
+// the kernel's work to hand that over 4 KiB at a time is a third of a small
+// picture's time. The heap is grown once, before the driver starts, and
+// the system is asked for huge pages in it (where it gives them on
+// request, as Debian's kernel does); what is never touched takes no
+// memory, but a huge page partly used counts whole, some 30 MiB more at
+// the peak. So only for a frame of up to 64 MiB (4096 pixels square),
+// whose time the heap's pages weigh on; a larger one's time goes to
+// drawing and compressing it. Not under a limit on the address space,
+// which the growth would count against.
+void growHeapInHugePages()
+{
+    constexpr std::size_t hugePage = std::size_t(2) << 20;
+    constexpr int mebibyte = 1 << 20;
+    // The heap, not a mapping of its own, for the request below; the
+    // growth comes on top of it, and stays when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 32 * mebibyte);
+    mallopt(M_TRIM_THRESHOLD, 512 * mebibyte);
+    mallopt(M_TOP_PAD, 96 * mebibyte);
+    void* first = std::malloc(16 * std::size_t(mebibyte));
+    if (first) {
+        const auto start = (reinterpret_cast<std::uintptr_t>(first) + hugePage - 1) & ~(hugePage - 1);
+        const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(hugePage - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+        std::free(first);
+    }
+    // glibc's defaults again for what comes later: the framebuffer's
+    // strips and large buffers in mappings of their own.
+    mallopt(M_TOP_PAD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 bool hasDisplay()
@@ -92,6 +131,9 @@ int render(int argc, char** argv, const RenderOptions& options)
     }
     if (!check.hasRoomFor(frameBytes(options.size)))
         return failure;
+    constexpr qint64 mostHugeFrameBytes = qint64(64) << 20;
+    if (qint64(options.size) * options.size * 4 <= mostHugeFrameBytes && !MemoryLimit().isSet())
+        growHeapInHugePages();
     {
         WindowlessContext windowless;
         if (windowless.problem().isEmpty()) {
