@@ -98,10 +98,9 @@ bool WindowlessContext::open()
 {
     const char* clients = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     const auto platformDisplay = lookUp<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
-    if (!platformDisplay || !listed(clients, "EGL_EXT_platform_base")) {
-        missing = QStringLiteral("the EGL library cannot choose a platform (EGL_EXT_platform_base)");
+    missing = QStringLiteral("the EGL library finds no driver that draws without a window system");
+    if (!platformDisplay || !listed(clients, "EGL_EXT_platform_base"))
         return false;
-    }
     std::vector<void*> candidates;
     if (listed(clients, "EGL_MESA_platform_surfaceless"))
         candidates.push_back(platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr));
@@ -114,7 +113,6 @@ bool WindowlessContext::open()
             for (EGLint i = 0; i < count; ++i)
                 candidates.push_back(platformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr));
     }
-    missing = QStringLiteral("the EGL library finds no driver that draws without a window system");
     for (void* candidate : candidates)
         if (candidate != EGL_NO_DISPLAY && openOn(candidate))
             return true;
