@@ -95,6 +95,17 @@ void growHeapInHugePages()
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
+// A small picture is rasterised on the drawing thread: llvmpipe's threads,
+// one for each core, take longer to start and to hand each scene over than
+// they save on so few pixels. The same frame as the PNG encoder's one
+// strip, whose picture one thread also compresses.
+void rasteriseSmallPictureInline(int size)
+{
+    constexpr qint64 mostInlineFrameBytes = qint64(4) << 20;
+    if (qint64(size) * size * 4 <= mostInlineFrameBytes && !qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "0");
+}
+
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -134,6 +145,7 @@ int render(int argc, char** argv, const RenderOptions& options)
     constexpr qint64 mostHugeFrameBytes = qint64(64) << 20;
     if (qint64(options.size) * options.size * 4 <= mostHugeFrameBytes && !MemoryLimit().isSet())
         growHeapInHugePages();
+    rasteriseSmallPictureInline(options.size);
     {
         WindowlessContext windowless;
         if (windowless.problem().isEmpty()) {
