@@ -34,17 +34,18 @@ std::vector<std::string> expanded(
     return args;
 }
 
-
 // Through the launcher, so that the run's peak memory is its own and not
 // what the benchmark held when it forked.
 Run runOnce(const std::vector<std::string>& args, const std::string& out, const std::string& cpus,
-    const std::vector<std::string>& unset = {})
+    const std::vector<std::string>& unset = {}, const std::vector<std::string>& set = {})
 {
     std::vector<std::string> line = {RENDER_LAUNCHER};
     if (!cpus.empty())
         line.insert(line.end(), {"-c", cpus});
     for (const std::string& name : unset)
         line.insert(line.end(), {"-u", name});
+    for (const std::string& setting : set)
+        line.insert(line.end(), {"-e", setting});
     line.emplace_back("--");
     line.insert(line.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -91,7 +92,7 @@ Run runOnce(const std::vector<std::string>& args, const std::string& out, const 
 Run runSubject(const RenderSubject& subject, int size, const std::string& svg, const std::string& out,
     const std::string& cpus)
 {
-    return runOnce(expanded(subject.argv, size, svg, out), out, cpus, subject.unset);
+    return runOnce(expanded(subject.argv, size, svg, out), out, cpus, subject.unset, subject.set);
 }
 
 std::size_t rsvgIndex(const std::vector<RenderSubject>& subjects)
@@ -215,13 +216,13 @@ void printRender(const std::vector<RenderResult>& results, const std::vector<Ren
         if (subject.otherBuild || subject.argv.front() == "rsvg-convert")
             continue;
         if (const RenderResult* at800 = find(results, subject.name, 800))
-            std::printf("target at 800, %s: wall at most 1 x rsvg-convert's: %.3f (%s)\n", subject.name.c_str(),
-                at800->wallToRsvg.median, verdict(at800->wallToRsvg, 1));
+            std::printf("target at 800, %s: wall at most 1 x rsvg-convert's: %.3f (%s)\n",
+                subject.name.c_str(), at800->wallToRsvg.median, verdict(at800->wallToRsvg, 1));
         const RenderResult* at8192 = find(results, subject.name, 8192);
         if (!at8192)
             continue;
-        std::printf("target at 8192, %s: wall at most 0.35 x rsvg-convert's: %.3f (%s)\n", subject.name.c_str(),
-            at8192->wallToRsvg.median, verdict(at8192->wallToRsvg, 0.35));
+        std::printf("target at 8192, %s: wall at most 0.35 x rsvg-convert's: %.3f (%s)\n",
+            subject.name.c_str(), at8192->wallToRsvg.median, verdict(at8192->wallToRsvg, 0.35));
         const RenderResult* before = other ? find(results, other->name, 8192) : nullptr;
         if (before && before->peakMiB.n > 0 && at8192->peakMiB.n > 0)
             std::printf("target at 8192, %s: peak memory at most %s's: %.0f MiB against %.0f (%s)\n",

@@ -18,6 +18,8 @@ struct RenderSubject
     std::vector<std::string> argv;
     // Taken out of its environment: "DISPLAY" draws with no display.
     std::vector<std::string> unset;
+    // Set in its environment, as "NAME=VALUE".
+    std::vector<std::string> set;
     // Another build of the program, which the targets are set against.
     bool otherBuild = false;
 };

@@ -4,14 +4,15 @@
 // renderlauncher.cpp: runs one render as a child of its own and prints how
 // it went, for the benchmark's render part.
 //
-//   render-launcher [-c CPUS] [-u NAME]... -- PROGRAM [ARGUMENT...]
+//   render-launcher [-c CPUS] [-u NAME]... [-e NAME=VALUE]... -- PROGRAM [ARGUMENT...]
 //
 // A child's peak resident size counts what it held at the fork: forked
 // from the benchmark, which has grown to hundreds of MiB by the time it
 // renders, every child would read as large. The benchmark instead execs
 // this small program, which forks the render from its own few pages, so
 // that each render's peak is its own. -c runs the render on the CPUs
-// listed ("0,1"), -u takes NAME out of its environment. Prints one line,
+// listed ("0,1"), -u takes NAME out of its environment, -e sets NAME to
+// VALUE there. Prints one line,
 // "STATUS WALL_MS CPU_MS PEAK_KIB", STATUS being the exit status, or -1
 // where the render did not exit normally; the render's own output goes to
 // /dev/null.
@@ -50,7 +51,8 @@ double ms(const timeval& t)
 
 int usage()
 {
-    std::fputs("usage: render-launcher [-c CPUS] [-u NAME]... -- PROGRAM [ARGUMENT...]\n", stderr);
+    std::fputs("usage: render-launcher [-c CPUS] [-u NAME]... [-e NAME=VALUE]... -- PROGRAM [ARGUMENT...]\n",
+        stderr);
     return 2;
 }
 
@@ -65,6 +67,8 @@ int main(int argc, char* argv[])
             cpus = argv[++i];
         else if (std::strcmp(argv[i], "-u") == 0 && i + 1 < argc)
             unsetenv(argv[++i]);
+        else if (std::strcmp(argv[i], "-e") == 0 && i + 1 < argc && std::strchr(argv[i + 1], '='))
+            putenv(argv[++i]);
         else
             return usage();
     }
@@ -89,7 +93,8 @@ int main(int argc, char* argv[])
     rusage used {};
     if (wait4(pid, &status, 0, &used) != pid)
         return 1;
-    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double wall
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("%d %.3f %.3f %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, wall,
         ms(used.ru_utime) + ms(used.ru_stime), used.ru_maxrss);
     return 0;

@@ -483,8 +483,8 @@ void tst_Render::sameWithAndWithoutADisplay()
         QVERIFY2(result.status == 0 && result.err.isEmpty(), qPrintable(way.how + (": " + result.err)));
         const QImage picture = QImage(file, "png").convertToFormat(QImage::Format_RGB888);
         QVERIFY2(!picture.isNull(), way.how);
-        const QByteArray pixels(
-            reinterpret_cast<const char*>(picture.constBits()), static_cast<qsizetype>(picture.sizeInBytes()));
+        const QByteArray pixels(reinterpret_cast<const char*>(picture.constBits()),
+            static_cast<qsizetype>(picture.sizeInBytes()));
         if (first.isEmpty())
             first = pixels;
         QVERIFY2(pixels == first, qPrintable(QStringLiteral("drawn %1, the pixels differ").arg(way.how)));
@@ -498,9 +498,12 @@ void tst_Render::refusedWhereNoContextCanBeMade_data()
     QTest::addColumn<QString>("missing");
 
     // glvnd's EGL then knows no driver at all; Mesa's, none to load.
-    QTest::newRow("no EGL vendor") << "__EGL_VENDOR_LIBRARY_FILENAMES" << "DIR/no-such-vendor.json"
+    QTest::newRow("no EGL vendor") << "__EGL_VENDOR_LIBRARY_FILENAMES"
+                                   << "DIR/no-such-vendor.json"
                                    << "the EGL library finds no driver";
-    QTest::newRow("no Mesa driver") << "LIBGL_DRIVERS_PATH" << "DIR" << "the EGL library finds no driver";
+    QTest::newRow("no Mesa driver") << "LIBGL_DRIVERS_PATH"
+                                    << "DIR"
+                                    << "the EGL library finds no driver";
 }
 
 // With no display either, one line says what is missing and what would

@@ -32,8 +32,7 @@ bool listed(const char* list, const char* name)
     return false;
 }
 
-template <typename Function>
-Function lookUp(const char* name)
+template <typename Function> Function lookUp(const char* name)
 {
     return reinterpret_cast<Function>(eglGetProcAddress(name));
 }
@@ -133,7 +132,8 @@ bool WindowlessContext::openOn(void* candidate)
         return false;
     }
     if (!listed(extensions, "EGL_KHR_surfaceless_context")) {
-        missing = QStringLiteral("the EGL driver cannot draw without a surface (EGL_KHR_surfaceless_context)");
+        missing
+            = QStringLiteral("the EGL driver cannot draw without a surface (EGL_KHR_surfaceless_context)");
         return false;
     }
     EGLConfig config = EGL_NO_CONFIG_KHR;

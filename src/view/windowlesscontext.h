@@ -35,8 +35,8 @@ public:
     // pixels square, and read back as readFrameStrips() reads it. False
     // where there is no context, the framebuffer cannot be made, OpenGL
     // gives an error or `take` returned false.
-    bool renderStrips(
-        const FigureParameters& figure, int side, int rows, const std::function<bool(QByteArray strip)>& take);
+    bool renderStrips(const FigureParameters& figure, int side, int rows,
+        const std::function<bool(QByteArray strip)>& take);
 
 private:
     struct Functions;
