@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdio>
 #include <sstream>
 #include <sys/stat.h>
@@ -55,8 +56,8 @@ Run runOnce(const std::vector<std::string>& args, const std::string& out, const 
     argv.push_back(nullptr);
     unlink(out.c_str());
     Run run;
-    int report[2];
-    if (pipe(report) != 0)
+    std::array<int, 2> report {};
+    if (pipe(report.data()) != 0)
         return run;
     const pid_t pid = fork();
     if (pid == 0) {
@@ -68,9 +69,9 @@ Run runOnce(const std::vector<std::string>& args, const std::string& out, const 
     }
     close(report[1]);
     std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
+    std::array<char, 256> buffer {};
+    for (ssize_t got; (got = read(report[0], buffer.data(), buffer.size())) > 0;)
+        text.append(buffer.data(), static_cast<std::size_t>(got));
     close(report[0]);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)

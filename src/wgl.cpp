@@ -224,7 +224,7 @@ void wGL::paintGL()
     paintFrame(parameters());
 }
 
-void wGL::paintStarOfDavid(unsigned int iteration)
+void wGL::paintStarOfDavid(unsigned int iteration) const
 {
     paintStars(parameters(), iteration);
 }

@@ -82,7 +82,7 @@ protected:
     void exposeEvent(QExposeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-    void paintStarOfDavid(unsigned int iteration);
+    void paintStarOfDavid(unsigned int iteration) const;
 
     unsigned char maxDepth = 1;
     QColor baseColor = QColor(255, 255, 255);

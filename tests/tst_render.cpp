@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 Q_DECLARE_METATYPE(FigureParameters)
@@ -467,13 +468,14 @@ void tst_Render::sameWithAndWithoutADisplay()
         QSKIP("this test has no display to give the tool");
     QProcessEnvironment noEgl;
     noEgl.insert(QStringLiteral("__EGL_VENDOR_LIBRARY_FILENAMES"), tool.path("no-such-vendor.json"));
-    const struct
+    struct Way
     {
         const char* how;
         bool display;
         QProcessEnvironment extra;
-    } ways[] = {{"without a display", false, {}}, {"with a display", true, {}},
-        {"through the window system", true, noEgl}};
+    };
+    const std::array<Way, 3> ways = {{{"without a display", false, {}}, {"with a display", true, {}},
+        {"through the window system", true, noEgl}}};
 
     QByteArray first;
     for (const auto& way : ways) {

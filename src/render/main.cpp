@@ -81,12 +81,14 @@ void growHeapInHugePages()
     mallopt(M_MMAP_THRESHOLD, 32 * mebibyte);
     mallopt(M_TRIM_THRESHOLD, 512 * mebibyte);
     mallopt(M_TOP_PAD, 96 * mebibyte);
-    void* first = std::malloc(16 * std::size_t(mebibyte));
+    auto* first = static_cast<char*>(std::malloc(16 * std::size_t(mebibyte)));
     if (first) {
-        const auto start = (reinterpret_cast<std::uintptr_t>(first) + hugePage - 1) & ~(hugePage - 1);
-        const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(hugePage - 1);
+        const auto offset = [](const char* at) { return reinterpret_cast<std::uintptr_t>(at) % hugePage; };
+        char* start = first + (hugePage - offset(first)) % hugePage;
+        char* end = static_cast<char*>(sbrk(0));
+        end -= offset(end);
         if (end > start)
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+            madvise(start, static_cast<std::size_t>(end - start), MADV_HUGEPAGE);
         std::free(first);
     }
     // glibc's defaults again for what comes later: the framebuffer's

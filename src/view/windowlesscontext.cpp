@@ -12,6 +12,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -106,16 +108,14 @@ bool WindowlessContext::open()
     const auto queryDevices = lookUp<PFNEGLQUERYDEVICESEXTPROC>("eglQueryDevicesEXT");
     if (queryDevices && listed(clients, "EGL_EXT_platform_device")) {
         constexpr EGLint mostDevices = 16;
-        EGLDeviceEXT devices[mostDevices] = {};
+        std::array<EGLDeviceEXT, mostDevices> devices {};
         EGLint count = 0;
-        if (queryDevices(mostDevices, devices, &count))
+        if (queryDevices(mostDevices, devices.data(), &count))
             for (EGLint i = 0; i < count; ++i)
                 candidates.push_back(platformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr));
     }
-    for (void* candidate : candidates)
-        if (candidate != EGL_NO_DISPLAY && openOn(candidate))
-            return true;
-    return false;
+    return std::any_of(candidates.begin(), candidates.end(),
+        [this](void* candidate) { return candidate != EGL_NO_DISPLAY && openOn(candidate); });
 }
 
 // On one display: a compatibility-profile OpenGL context, current with no
@@ -138,16 +138,17 @@ bool WindowlessContext::openOn(void* candidate)
     }
     EGLConfig config = EGL_NO_CONFIG_KHR;
     if (!listed(extensions, "EGL_KHR_no_config_context")) {
-        const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
+        const std::array<EGLint, 5> wanted
+            = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
         EGLint count = 0;
-        if (!eglChooseConfig(display, wanted, &config, 1, &count) || count < 1) {
+        if (!eglChooseConfig(display, wanted.data(), &config, 1, &count) || count < 1) {
             missing = QStringLiteral("the EGL driver has no configuration for desktop OpenGL");
             return false;
         }
     }
-    const EGLint compatibility[]
+    const std::array<EGLint, 3> compatibility
         = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    context = eglCreateContext(display, config, EGL_NO_CONTEXT, compatibility);
+    context = eglCreateContext(display, config, EGL_NO_CONTEXT, compatibility.data());
     if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         missing = QStringLiteral("the OpenGL driver makes no compatibility-profile context, which the "
                                  "figure's fixed-function drawing needs");
