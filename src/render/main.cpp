@@ -157,11 +157,10 @@ int render(int argc, char** argv, const RenderOptions& options)
                 = pngPicture(options.figure, options.size, windowless, &problem, progress.callback());
             return written(png.isEmpty() ? problem : writePictureFile(png, options.output));
         }
-        if (!hasDisplay())
-            return fail(failure,
-                QStringLiteral("cannot draw the %1 without a display: %2; set DISPLAY to an X display, or "
-                               "run it under xvfb-run")
-                    .arg(options.format->title, windowless.problem()));
+        if (!hasDisplay()) {
+            check.canDrawWithoutDisplay(options.format->title, windowless.problem());
+            return failure;
+        }
     }
     const QGuiApplication app(argc, argv);
     // The view's window is never made: it draws the picture off screen, in
