@@ -74,23 +74,24 @@ WindowlessContext::WindowlessContext()
     // what is missing is told once, by the caller, in one line.
     if (!qEnvironmentVariableIsSet("EGL_LOG_LEVEL"))
         qputenv("EGL_LOG_LEVEL", "fatal");
-    if (!open()) {
-        if (context)
-            eglDestroyContext(display, context);
-        if (display)
-            eglTerminate(display);
-        context = nullptr;
-        display = nullptr;
-    }
+    open();
 }
 
 WindowlessContext::~WindowlessContext()
 {
+    release();
+}
+
+void WindowlessContext::release()
+{
     if (!display)
         return;
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
+    if (context)
+        eglDestroyContext(display, context);
     eglTerminate(display);
+    context = nullptr;
+    display = nullptr;
 }
 
 // Mesa's surfaceless platform first, which needs no device at all and
@@ -114,13 +115,20 @@ bool WindowlessContext::open()
             for (EGLint i = 0; i < count; ++i)
                 candidates.push_back(platformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr));
     }
-    return std::any_of(candidates.begin(), candidates.end(),
-        [this](void* candidate) { return candidate != EGL_NO_DISPLAY && openOn(candidate); });
+    // A display that fails is let go before the next is tried.
+    return std::any_of(candidates.begin(), candidates.end(), [this](void* candidate) {
+        if (candidate == EGL_NO_DISPLAY)
+            return false;
+        if (openOn(candidate))
+            return true;
+        release();
+        return false;
+    });
 }
 
 // On one display: a compatibility-profile OpenGL context, current with no
-// surface. Leaves `display` and `context` set, to be released, where it has
-// made them.
+// surface. Leaves `display` and `context` set where it has made them, for
+// release().
 bool WindowlessContext::openOn(void* candidate)
 {
     if (!eglInitialize(candidate, nullptr, nullptr))

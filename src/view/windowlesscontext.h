@@ -43,6 +43,7 @@ private:
 
     bool open();
     bool openOn(void* candidate);
+    void release();
     bool canDrawTheFigure();
 
     // EGL's handles, kept opaque here so that EGL's headers, and the X11
