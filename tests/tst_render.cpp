@@ -163,6 +163,17 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("size 15") << QStringList {"--size", "15"} << "--size";
     QTest::newRow("size 8193") << QStringList {"--size", "8193"} << "'8193'";
     QTest::newRow("size negative") << QStringList {"--size=-800"} << "'-800'";
+    // A whole number as written: the digits and nothing else.
+    QTest::newRow("size with a space before") << QStringList {"--size", " 800"} << "' 800'";
+    QTest::newRow("size with a space after") << QStringList {"--size", "800 "} << "'800 '";
+    QTest::newRow("size with a newline after: quoted on one line") << QStringList {"--size", "16\n"} << "'16\\n'";
+    QTest::newRow("size with a plus sign") << QStringList {"--size", "+800"} << "'+800'";
+    QTest::newRow("size in other digits") << QStringList {"--size", "٨٠٠"} << "'٨٠٠'";
+    QTest::newRow("size past what an int holds") << QStringList {"--size", "4294968096"} << "'4294968096'";
+    QTest::newRow("size in hexadecimal") << QStringList {"--size", "0x320"} << "'0x320'";
+    QTest::newRow("depth with a space before") << QStringList {"-d", " 2"} << "' 2'";
+    QTest::newRow("depth with a plus sign") << QStringList {"-d", "+2"} << "'+2'";
+    QTest::newRow("depth empty") << QStringList {"--depth="} << "--depth";
     QTest::newRow("colour unknown") << QStringList {"--color", "blurple"} << "'blurple'";
     QTest::newRow("colour short of a digit") << QStringList {"-c", "#12345"} << "'#12345'";
     QTest::newRow("colour empty") << QStringList {"--color="} << "--color";

@@ -57,12 +57,6 @@ QByteArray encoded(
 {
     // A view whose window was never made draws nothing on the change, and
     // the figure is drawn once, off screen.
-    if (!canReserve(pngDrawingBytes(size))) {
-        *error = translated("not enough memory to draw the PNG: a picture of %1 × %1 pixels needs about %2 MiB")
-                     .arg(size)
-                     .arg(mebibytes(pngDrawingBytes(size)));
-        return {};
-    }
     view.setParameters(figure);
     PngEncoder encoder(size, size);
     const int strips = (size + encoder.stripRows() - 1) / encoder.stripRows();
@@ -91,6 +85,12 @@ QByteArray encoded(
 QByteArray pngPicture(
     const FigureParameters& figure, int size, wGL* view, QString* error, const ExportProgress& progress)
 {
+    if (!canReserve(pngDrawingBytes(size))) {
+        *error = translated("not enough memory to draw the PNG: a picture of %1 × %1 pixels needs about %2 MiB")
+                     .arg(size)
+                     .arg(mebibytes(pngDrawingBytes(size)));
+        return {};
+    }
     try {
         std::unique_ptr<wGL> own;
         if (!view) {
