@@ -16,8 +16,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <memory>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(FigureParameters)
 
@@ -54,6 +61,8 @@ private slots:
     void rejectsBadInput();
     void decodersAgree_data();
     void decodersAgree();
+    void writesANamedPipeOnceItIsRead_data();
+    void writesANamedPipeOnceItIsRead();
     void aFailedWriteFailsCleanly_data();
     void aFailedWriteFailsCleanly();
     void aFailedWriteKeepsTheOldFile_data();
@@ -286,6 +295,60 @@ void tst_Render::decodersAgree()
     QVERIFY2(byImageMagick.status == 0, byImageMagick.err.constData());
     QCOMPARE(byImageMagick.out.size(), byQt.size());
     QVERIFY(byImageMagick.out == byQt);
+}
+
+void tst_Render::writesANamedPipeOnceItIsRead_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("png") << "png";
+    QTest::newRow("svg") << "svg";
+}
+
+// As `cat > pipe` does: the tool waits, after drawing, until a reader comes,
+// then writes the very file it writes to a regular one. The reader here
+// never waits itself: it polls, so that a tool that never opens the pipe
+// fails the case instead of hanging it.
+void tst_Render::writesANamedPipeOnceItIsRead()
+{
+    QFETCH(QString, format);
+    const QString pipe = tool.path(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QStringList options = {"-d", "5", "-f", "--format", format};
+    QProcess process;
+    process.setProcessEnvironment(tool.environment());
+    process.start(RenderTool::program(), options + QStringList {"-o", pipe});
+    QVERIFY(process.waitForStarted());
+    // Not read yet: the tool waits for its reader, and does not give up.
+    QTest::qWait(1000);
+    QCOMPARE(process.state(), QProcess::Running);
+
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QByteArray read;
+    QElapsedTimer waited;
+    waited.start();
+    // A reader sees the end only once a writer has come and gone.
+    for (bool ended = false; !ended && waited.elapsed() < childRunLimit;) {
+        pollfd ready {fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        char buffer[65536];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0)
+            read.append(buffer, got);
+        ended = got == 0 && (ready.revents & POLLHUP);
+    }
+    ::close(fd);
+    QVERIFY2(process.waitForFinished(childRunLimit), "hexagram-render did not end once its pipe was read");
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+
+    const QString file = tool.path(QStringLiteral("star.") + format);
+    const Run reference = tool.run(options + QStringList {"-o", file});
+    QVERIFY2(reference.status == 0, reference.err.constData());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY2(read == written.readAll(), qPrintable(QStringLiteral("%1 bytes read from the pipe").arg(read.size())));
 }
 
 void tst_Render::aFailedWriteFailsCleanly_data()
