@@ -24,6 +24,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # The table's columns, each the options it is made with.
+# shellcheck disable=SC2016 # the backquotes are the README's own
 header='| format | outlined, `--size 800` | filled and shaded, `--size 800` | outlined, `--size 8192` |'
 grep -qxF "$header" "$readme" || fail "the README's table of file sizes has other columns than this check makes:
 $header"
@@ -38,7 +39,7 @@ for format in PNG SVG PDF; do
     row=$(grep "^| $format |" "$readme") || fail "the README's table of file sizes has no $format row"
     for column in 1 2 3; do
         stated=$(echo "$row" | cut -d '|' -f $((column + 2)) | tr -d ' ,')
-        lower=$(echo "$format" | tr 'A-Z' 'a-z')
+        lower=$(echo "$format" | tr '[:upper:]' '[:lower:]')
         # shellcheck disable=SC2046 # one word per option
         "$render" --depth 7 $(column_options $column) --format "$lower" -o "$scratch/picture" 2>"$scratch/err" \
             || fail "hexagram-render failed on the $format at $(column_options $column): $(cat "$scratch/err")"

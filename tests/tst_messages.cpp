@@ -12,9 +12,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
-
-#include <locale.h>
 
 class tst_Messages : public QObject
 {
@@ -54,7 +53,8 @@ void tst_Messages::eachReasonHasItsRussian()
         const QString reason = systemError(number);
         const char* name = strerrorname_np(number);
         const QString symbol = name ? QLatin1String(name) : QString::number(number);
-        QVERIFY2(!QString(reason).remove(symbol).contains(latin), qPrintable(symbol + QStringLiteral(": ") + reason));
+        QVERIFY2(!QString(reason).remove(symbol).contains(latin),
+            qPrintable(symbol + QStringLiteral(": ") + reason));
     }
     QCOMPARE(systemError(ENOSPC), QStringLiteral("На устройстве не осталось свободного места"));
     QCoreApplication::removeTranslator(&russian);

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include <fcntl.h>
@@ -175,7 +176,8 @@ void tst_Render::rejectsBadInput_data()
     // A whole number as written: the digits and nothing else.
     QTest::newRow("size with a space before") << QStringList {"--size", " 800"} << "' 800'";
     QTest::newRow("size with a space after") << QStringList {"--size", "800 "} << "'800 '";
-    QTest::newRow("size with a newline after: quoted on one line") << QStringList {"--size", "16\n"} << "'16\\n'";
+    QTest::newRow("size with a newline after: quoted on one line")
+        << QStringList {"--size", "16\n"} << "'16\\n'";
     QTest::newRow("size with a plus sign") << QStringList {"--size", "+800"} << "'+800'";
     QTest::newRow("size in other digits") << QStringList {"--size", "٨٠٠"} << "'٨٠٠'";
     QTest::newRow("size past what an int holds") << QStringList {"--size", "4294968096"} << "'4294968096'";
@@ -332,10 +334,10 @@ void tst_Render::writesANamedPipeOnceItIsRead()
         pollfd ready {fd, POLLIN, 0};
         if (::poll(&ready, 1, 100) <= 0)
             continue;
-        char buffer[65536];
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        std::array<char, 65536> buffer {};
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got > 0)
-            read.append(buffer, got);
+            read.append(buffer.data(), got);
         ended = got == 0 && (ready.revents & POLLHUP);
     }
     ::close(fd);
@@ -348,7 +350,8 @@ void tst_Render::writesANamedPipeOnceItIsRead()
     QVERIFY2(reference.status == 0, reference.err.constData());
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QVERIFY2(read == written.readAll(), qPrintable(QStringLiteral("%1 bytes read from the pipe").arg(read.size())));
+    QVERIFY2(read == written.readAll(),
+        qPrintable(QStringLiteral("%1 bytes read from the pipe").arg(read.size())));
 }
 
 void tst_Render::aFailedWriteFailsCleanly_data()

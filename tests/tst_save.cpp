@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -143,9 +144,9 @@ private:
             return;
         rescued = true;
         const int fd = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        char buffer[65536];
+        std::array<char, 65536> buffer {};
         while (!changed.wait_for(lock, std::chrono::milliseconds(10), [this] { return done; })) {
-            while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) { }
+            while (fd >= 0 && ::read(fd, buffer.data(), buffer.size()) > 0) { }
         }
         if (fd >= 0)
             ::close(fd);
@@ -197,9 +198,9 @@ private:
 // mount one. Empty where it is mounted, else why not.
 QString mountSmallDisk(const QString& dir)
 {
-    const Run mounted
-        = runProgram(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", dir});
-    return mounted.status == 0 ? QString() : QStringLiteral("mount: ") + QString::fromLocal8Bit(mounted.err).trimmed();
+    const Run mounted = runProgram(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", dir});
+    return mounted.status == 0 ? QString()
+                               : QStringLiteral("mount: ") + QString::fromLocal8Bit(mounted.err).trimmed();
 }
 
 // Fills the folder's file system, so that the next write fails for room.
@@ -450,13 +451,15 @@ void tst_Save::aFailureIsToldWholeInThePanelsLanguage()
         keepsOld = false;
     } else {
 #ifdef __SANITIZE_ADDRESS__
-        QSKIP("AddressSanitizer maps terabytes of shadow memory: no limit on the address space leaves it room");
+        QSKIP(
+            "AddressSanitizer maps terabytes of shadow memory: no limit on the address space leaves it room");
 #endif
         QVERIFY(putOld());
         // Room for the dialogs, not for the picture's framebuffer.
         limit = std::make_unique<AddressSpaceLimit>(mappedBytes() + qint64(160) * 1024 * 1024);
     }
-    const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
+    const QStringList before
+        = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
 
     SaveDriver driver({QString(), path, size});
     const FramebufferMessages qtSaid;

@@ -125,7 +125,9 @@ int makeBeside(const QString& target, QByteArray* name)
     const int fd = ::mkostemp(name->data(), O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat old {};
+    struct stat old
+    {
+    };
     const mode_t mode
         = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_mode & 0777 : newFileMode();
     // Where the file system keeps no permissions, the file keeps mkostemp's
@@ -150,7 +152,9 @@ QString refusedPipe(const QString& path)
 
 bool isPipe(const QString& path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
@@ -186,12 +190,15 @@ QString writeDirect(const QByteArray& picture, const QString& path, Waiting wait
     const bool output = path == standardOutputName;
     if (!output && waiting == Waiting::Never && isPipe(path))
         return refusedPipe(path);
-    const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_TRUNC | (waiting == Waiting::Never ? O_NONBLOCK : 0);
+    const int flags
+        = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_TRUNC | (waiting == Waiting::Never ? O_NONBLOCK : 0);
     Descriptor file(output ? STDOUT_FILENO : ::open(QFile::encodeName(path).constData(), flags), !output);
     if (file.get() < 0)
         return cannot(path, systemError(errno));
     if (!output && waiting == Waiting::Never) {
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::fstat(file.get(), &status) != 0)
             return cannot(path, systemError(errno));
         if (S_ISFIFO(status.st_mode))
@@ -235,14 +242,15 @@ QString outputProblem(const QString& path, Waiting waiting)
 {
     if (path == standardOutputName)
         return {};
-    const auto cannotWriteTo = [&](const QString& why) {
-        return translated("cannot write to '%1': %2").arg(path, why);
-    };
+    const auto cannotWriteTo
+        = [&](const QString& why) { return translated("cannot write to '%1': %2").arg(path, why); };
     const QFileInfo info(path);
     if (info.isDir())
         return translated("cannot write to '%1': it is a directory").arg(path);
     if (info.exists() && !info.isFile()) {
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode))
             return translated("cannot write to '%1': it is a socket, which takes no file").arg(path);
         if (waiting == Waiting::Never && S_ISFIFO(status.st_mode))

@@ -31,4 +31,5 @@ QString outputProblem(const QString& path, Waiting waiting = Waiting::ForReader)
 // and renamed over it once whole and synced, so that it is replaced whole or
 // not at all; a device, a pipe or standard output directly. Returns why it
 // could not, or an empty string.
-QString writePictureFile(const QByteArray& picture, const QString& path, Waiting waiting = Waiting::ForReader);
+QString writePictureFile(
+    const QByteArray& picture, const QString& path, Waiting waiting = Waiting::ForReader);

@@ -86,9 +86,10 @@ QByteArray pngPicture(
     const FigureParameters& figure, int size, wGL* view, QString* error, const ExportProgress& progress)
 {
     if (!canReserve(pngDrawingBytes(size))) {
-        *error = translated("not enough memory to draw the PNG: a picture of %1 × %1 pixels needs about %2 MiB")
-                     .arg(size)
-                     .arg(mebibytes(pngDrawingBytes(size)));
+        *error
+            = translated("not enough memory to draw the PNG: a picture of %1 × %1 pixels needs about %2 MiB")
+                  .arg(size)
+                  .arg(mebibytes(pngDrawingBytes(size)));
         return {};
     }
     try {
@@ -99,7 +100,8 @@ QByteArray pngPicture(
         }
         return encoded(figure, size, *view, error, progress);
     } catch (const std::bad_alloc&) {
-        *error = translated("cannot make the PNG: %1").arg(QCoreApplication::translate("PngEncoder", "out of memory"));
+        *error = translated("cannot make the PNG: %1")
+                     .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
         return {};
     }
 }

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace {
 
 struct Entry
@@ -17,7 +19,7 @@ struct Entry
 };
 
 // The source texts as the export module writes them, each with its context.
-const Entry entries[] = {
+const std::vector<Entry> entries = {
     {"PictureFile", "cannot write to standard output: %1", "не удалось записать в стандартный вывод: %1"},
     {"PictureFile", "cannot write '%1': %2", "не удалось записать «%1»: %2"},
     {"PictureFile", "cannot write to '%1': %2", "не удалось записать в «%1»: %2"},
@@ -41,7 +43,8 @@ const Entry entries[] = {
     {"PngWriter", "cannot make the PNG: %1", "не удалось создать PNG: %1"},
     {"PngEncoder", "out of memory", "недостаточно памяти"},
     {"PngEncoder", "the compressor failed", "сжатие не удалось"},
-    {"PngEncoder", "cannot start compressing: out of memory", "не удалось начать сжатие: недостаточно памяти"},
+    {"PngEncoder", "cannot start compressing: out of memory",
+        "не удалось начать сжатие: недостаточно памяти"},
     {"SystemError", "Permission denied", "Отказано в доступе"},
     {"SystemError", "Operation not permitted", "Операция не позволена"},
     {"SystemError", "Read-only file system", "Файловая система доступна только для чтения"},
