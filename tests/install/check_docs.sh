@@ -14,8 +14,8 @@ set -eu
 source_dir=$1
 hexagram=$2
 render=$3
-# shellcheck source-path=SCRIPTDIR source=checklib.sh
-. "$(dirname "$0")/checklib.sh"
+# shellcheck source-path=SCRIPTDIR source=../shared/checklib.sh
+. "$(dirname "$0")/../shared/checklib.sh"
 
 readme="$source_dir/README.md"
 render_page="$source_dir/docs/man/hexagram-render.1"
