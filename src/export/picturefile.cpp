@@ -116,6 +116,14 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// Whether `target` is there and may not be written: a file made read-only is
+// kept so, not replaced by the rename.
+bool isReadOnly(const QString& target)
+{
+    const QByteArray name = QFile::encodeName(target);
+    return ::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0;
+}
+
 // A new, empty file beside `target`, under a name no other file has, with
 // the permissions of the file it is to replace, or those of a new file; its
 // name in `name`. -1, with errno set, where none can be made.
@@ -162,6 +170,8 @@ bool isPipe(const QString& path)
 // was: the new one replaces it by the rename, once it is whole and synced.
 QString writeRegular(const QByteArray& picture, const QString& path)
 {
+    if (isReadOnly(targetOf(path)))
+        return cannot(path, systemError(EACCES));
     QByteArray temporary;
     Descriptor file(makeBeside(targetOf(path), &temporary));
     if (file.get() < 0)
@@ -257,6 +267,8 @@ QString outputProblem(const QString& path, Waiting waiting)
             return refusedPipe(path);
         return info.isWritable() ? QString() : cannotWriteTo(systemError(EACCES));
     }
+    if (isReadOnly(targetOf(path)))
+        return cannotWriteTo(systemError(EACCES));
     QByteArray trial;
     const int fd = makeBeside(targetOf(path), &trial);
     if (fd < 0)
