@@ -68,6 +68,7 @@ private slots:
     void aFailedWriteFailsCleanly();
     void aFailedWriteKeepsTheOldFile_data();
     void aFailedWriteKeepsTheOldFile();
+    void aReadOnlyFileIsKept();
     void withinAMemoryLimit_data();
     void withinAMemoryLimit();
     void noDisplayFailsCleanly();
@@ -446,6 +447,42 @@ void tst_Render::aFailedWriteKeepsTheOldFile()
     if (fullDisk)
         expected.prepend(QStringLiteral("filler"));
     QCOMPARE(after, expected);
+}
+
+// A file its owner made read-only stays as it is, though the folder would
+// let a new file be renamed over it. Root may write any file, so as root
+// the tool runs as nobody, in a folder nobody owns.
+void tst_Render::aReadOnlyFileIsKept()
+{
+    const QString file = tool.path(QStringLiteral("star.svg"));
+    const QByteArray old("the old picture");
+    {
+        QFile existing(file);
+        QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write(old) == old.size());
+    }
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    Run result;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("running as root, without setpriv to run the tool as another user");
+        constexpr uid_t nobody = 65534;
+        QVERIFY(::chown(QFile::encodeName(tool.scratchDir()).constData(), nobody, nobody) == 0);
+        QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nobody) == 0);
+        result = runProgram(setpriv,
+            {"--reuid=65534", "--regid=65534", "--clear-groups", RenderTool::program(), "-o", file},
+            tool.environment());
+    } else {
+        result = tool.run({"-o", file});
+    }
+    QCOMPARE(result.status, 2);
+    const QList<QByteArray> lines = result.err.trimmed().split('\n');
+    QVERIFY2(lines.size() == 1 && lines.front().contains("Permission denied"), result.err.constData());
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {"star.svg"});
 }
 
 void tst_Render::withinAMemoryLimit_data()
