@@ -47,20 +47,6 @@ int fail(int status, const QString& message)
     return status;
 }
 
-// The picture's pixels as the driver draws them; what the driver takes to
-// draw them, measured at 40 to 80 MiB, more for a larger picture (llvmpipe
-// bins up to two scenes of the figure's triangles, and does not survive
-// running out while it does); and the strips the PNG encoder holds while
-// they are read back: no other copy of the picture is made.
-qint64 frameBytes(int size)
-{
-    constexpr qint64 mebibyte = qint64(1024) * 1024;
-    const qint64 frame = qint64(size) * size * 4;
-    const qint64 drawing = 64 * mebibyte + frame / 4;
-    constexpr qint64 strips = 32 * mebibyte;
-    return frame + drawing + strips;
-}
-
 // llvmpipe bins each of the figure's thousands of draws into memory it
 // takes from malloc's heap, 60 to 80 MiB whatever the picture's size, and
 // the kernel's work to hand that over 4 KiB at a time is a third of a small
@@ -142,7 +128,7 @@ int render(int argc, char** argv, const RenderOptions& options)
         const QCoreApplication app(argc, argv);
         return exported(nullptr);
     }
-    if (!check.hasRoomFor(frameBytes(options.size)))
+    if (!check.hasRoomFor(pngDrawingBytes(options.size)))
         return failure;
     constexpr qint64 mostHugeFrameBytes = qint64(64) << 20;
     if (qint64(options.size) * options.size * 4 <= mostHugeFrameBytes && !MemoryLimit().isSet())
