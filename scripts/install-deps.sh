@@ -13,9 +13,11 @@
 set -eu
 
 # zlib1g-dev: the PNG encoder's deflate (its runtime, zlib1g, is in every
-# Debian system and the package names it); qt6-translations-l10n puts Qt's
-# own dialogs in the panel's language.
-packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri zlib1g-dev fonts-dejavu-core"
+# Debian system and the package names it); libegl-dev: EGL, which draws the
+# PNG with no display; qt6-translations-l10n puts Qt's own dialogs in the
+# panel's language.
+packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri zlib1g-dev"
+packages="$packages fonts-dejavu-core"
 packages="$packages qt6-translations-l10n"
 lean=""
 for arg in "$@"; do
@@ -34,7 +36,7 @@ for arg in "$@"; do
     # and decode the pictures apart from Qt; reuse checks the licence of
     # every file.
     --test)
-        packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev lintian"
+        packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev binutils lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime pngcheck imagemagick"
         # Without what they recommend: mail, network and keyring tools.

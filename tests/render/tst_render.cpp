@@ -17,8 +17,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <array>
 #include <memory>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(FigureParameters)
 
@@ -57,13 +65,19 @@ private slots:
     void decodersAgree();
     void pngStaysWithinItsSizeAndChunks_data();
     void pngStaysWithinItsSizeAndChunks();
+    void writesANamedPipeOnceItIsRead_data();
+    void writesANamedPipeOnceItIsRead();
     void aFailedWriteFailsCleanly_data();
     void aFailedWriteFailsCleanly();
     void aFailedWriteKeepsTheOldFile_data();
     void aFailedWriteKeepsTheOldFile();
+    void aReadOnlyFileIsKept();
     void withinAMemoryLimit_data();
     void withinAMemoryLimit();
-    void noDisplayFailsCleanly();
+    void sameWithAndWithoutADisplay_data();
+    void sameWithAndWithoutADisplay();
+    void refusedWhereNoContextCanBeMade_data();
+    void refusedWhereNoContextCanBeMade();
     void helpAndVersion();
     void cleanupTestCase();
 
@@ -169,6 +183,18 @@ void tst_Render::rejectsBadInput_data()
                              << "--size must be a whole number from 16 to 8192, not '15'";
     QTest::newRow("size 8193") << QStringList {"--size", "8193"} << "from 16 to 8192, not '8193'";
     QTest::newRow("size negative") << QStringList {"--size=-800"} << "'-800'";
+    // A whole number as written: the digits and nothing else.
+    QTest::newRow("size with a space before") << QStringList {"--size", " 800"} << "' 800'";
+    QTest::newRow("size with a space after") << QStringList {"--size", "800 "} << "'800 '";
+    QTest::newRow("size with a newline after: quoted on one line")
+        << QStringList {"--size", "16\n"} << "'16\\n'";
+    QTest::newRow("size with a plus sign") << QStringList {"--size", "+800"} << "'+800'";
+    QTest::newRow("size in other digits") << QStringList {"--size", "٨٠٠"} << "'٨٠٠'";
+    QTest::newRow("size past what an int holds") << QStringList {"--size", "4294968096"} << "'4294968096'";
+    QTest::newRow("size in hexadecimal") << QStringList {"--size", "0x320"} << "'0x320'";
+    QTest::newRow("depth with a space before") << QStringList {"-d", " 2"} << "' 2'";
+    QTest::newRow("depth with a plus sign") << QStringList {"-d", "+2"} << "'+2'";
+    QTest::newRow("depth empty") << QStringList {"--depth="} << "--depth";
     QTest::newRow("colour unknown") << QStringList {"--color", "blurple"} << "'blurple'";
     QTest::newRow("colour short of a digit") << QStringList {"-c", "#12345"} << "'#12345'";
     QTest::newRow("colour empty") << QStringList {"--color="} << "--color";
@@ -349,6 +375,61 @@ void tst_Render::pngStaysWithinItsSizeAndChunks()
         checked.out.constData());
 }
 
+void tst_Render::writesANamedPipeOnceItIsRead_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("png") << "png";
+    QTest::newRow("svg") << "svg";
+}
+
+// As `cat > pipe` does: the tool waits, after drawing, until a reader comes,
+// then writes the very file it writes to a regular one. The reader here
+// never waits itself: it polls, so that a tool that never opens the pipe
+// fails the case instead of hanging it.
+void tst_Render::writesANamedPipeOnceItIsRead()
+{
+    QFETCH(QString, format);
+    const QString pipe = tool.path(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QStringList options = {"-d", "5", "-f", "--format", format};
+    QProcess process;
+    process.setProcessEnvironment(tool.environment());
+    process.start(RenderTool::program(), options + QStringList {"-o", pipe});
+    QVERIFY(process.waitForStarted());
+    // Not read yet: the tool waits for its reader, and does not give up.
+    QTest::qWait(1000);
+    QCOMPARE(process.state(), QProcess::Running);
+
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QByteArray read;
+    QElapsedTimer waited;
+    waited.start();
+    // A reader sees the end only once a writer has come and gone.
+    for (bool ended = false; !ended && waited.elapsed() < childRunLimit;) {
+        pollfd ready {fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        std::array<char, 65536> buffer {};
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got > 0)
+            read.append(buffer.data(), got);
+        ended = got == 0 && (ready.revents & POLLHUP);
+    }
+    ::close(fd);
+    QVERIFY2(process.waitForFinished(childRunLimit), "hexagram-render did not end once its pipe was read");
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+
+    const QString file = tool.path(QStringLiteral("star.") + format);
+    const Run reference = tool.run(options + QStringList {"-o", file});
+    QVERIFY2(reference.status == 0, reference.err.constData());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY2(read == written.readAll(),
+        qPrintable(QStringLiteral("%1 bytes read from the pipe").arg(read.size())));
+}
+
 void tst_Render::aFailedWriteFailsCleanly_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -456,6 +537,42 @@ void tst_Render::aFailedWriteKeepsTheOldFile()
     QCOMPARE(after, expected);
 }
 
+// A file its owner made read-only stays as it is, though the folder would
+// let a new file be renamed over it. Root may write any file, so as root
+// the tool runs as nobody, in a folder nobody owns.
+void tst_Render::aReadOnlyFileIsKept()
+{
+    const QString file = tool.path(QStringLiteral("star.svg"));
+    const QByteArray old("the old picture");
+    {
+        QFile existing(file);
+        QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write(old) == old.size());
+    }
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    Run result;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("running as root, without setpriv to run the tool as another user");
+        constexpr uid_t nobody = 65534;
+        QVERIFY(::chown(QFile::encodeName(tool.scratchDir()).constData(), nobody, nobody) == 0);
+        QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nobody) == 0);
+        result = runProgram(setpriv,
+            {"--reuid=65534", "--regid=65534", "--clear-groups", RenderTool::program(), "-o", file},
+            tool.environment());
+    } else {
+        result = tool.run({"-o", file});
+    }
+    QCOMPARE(result.status, 2);
+    const QList<QByteArray> lines = result.err.trimmed().split('\n');
+    QVERIFY2(lines.size() == 1 && lines.front().contains("Permission denied"), result.err.constData());
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {"star.svg"});
+}
+
 void tst_Render::withinAMemoryLimit_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -528,15 +645,88 @@ void tst_Render::withinAMemoryLimit()
     QVERIFY(!QFile::exists(file));
 }
 
-void tst_Render::noDisplayFailsCleanly()
+void tst_Render::sameWithAndWithoutADisplay_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("the deepest figure, filled and shaded, in many strips")
+        << QStringList {"-d", "7", "-f", "-s", "--size", "2048"};
+    QTest::newRow("outlined and shaded at an odd size")
+        << QStringList {"-d", "5", "-s", "-c", "#264b87", "--size", "1001"};
+    QTest::newRow("the defaults") << QStringList {};
+    QTest::newRow("the smallest picture") << QStringList {"-d", "3", "-f", "--size", "16"};
+}
+
+// Drawn with no display, with one, and through the window system where EGL
+// is kept from drawing: three contexts, one picture.
+void tst_Render::sameWithAndWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    if (!RenderTool::hasDisplay())
+        QSKIP("this test has no display to give the tool");
+    QProcessEnvironment noEgl;
+    noEgl.insert(QStringLiteral("__EGL_VENDOR_LIBRARY_FILENAMES"), tool.path("no-such-vendor.json"));
+    struct Way
+    {
+        const char* how;
+        bool display;
+        QProcessEnvironment extra;
+    };
+    const std::array<Way, 3> ways = {{{"without a display", false, {}}, {"with a display", true, {}},
+        {"through the window system", true, noEgl}}};
+
+    QByteArray first;
+    for (const auto& way : ways) {
+        const QString file = tool.path(QStringLiteral("star %1.png").arg(QLatin1String(way.how)));
+        const QStringList line = arguments + QStringList {"-o", file};
+        const Run result = way.display ? tool.runWithDisplay(line, way.extra) : tool.runWithoutDisplay(line);
+        QVERIFY2(result.status == 0 && result.err.isEmpty(), qPrintable(way.how + (": " + result.err)));
+        const QImage picture = QImage(file, "png").convertToFormat(QImage::Format_RGB888);
+        QVERIFY2(!picture.isNull(), way.how);
+        const QByteArray pixels(reinterpret_cast<const char*>(picture.constBits()),
+            static_cast<qsizetype>(picture.sizeInBytes()));
+        if (first.isEmpty())
+            first = pixels;
+        QVERIFY2(pixels == first, qPrintable(QStringLiteral("drawn %1, the pixels differ").arg(way.how)));
+    }
+}
+
+void tst_Render::refusedWhereNoContextCanBeMade_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("missing");
+
+    // glvnd's EGL then knows no driver at all; Mesa's, none to load.
+    QTest::newRow("no EGL vendor") << "__EGL_VENDOR_LIBRARY_FILENAMES"
+                                   << "DIR/no-such-vendor.json"
+                                   << "the EGL library finds no driver";
+    QTest::newRow("no Mesa driver") << "LIBGL_DRIVERS_PATH"
+                                    << "DIR"
+                                    << "the EGL library finds no driver";
+}
+
+// With no display either, one line says what is missing and what would
+// serve, and nothing is written.
+void tst_Render::refusedWhereNoContextCanBeMade()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, missing);
+    QProcessEnvironment broken;
+    broken.insert(variable, value.replace(QLatin1String("DIR"), tool.scratchDir()));
+
     const QString file = tool.path("star.png");
-    const Run result = tool.runWithoutDisplay({"-o", file});
+    const Run result = tool.runWithoutDisplay({"-o", file}, broken);
     QCOMPARE(result.status, 1);
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
-    QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: "), result.err.constData());
+    QVERIFY2(lines.size() == 1, result.err.constData());
+    QVERIFY2(lines.front().startsWith("hexagram-render: cannot draw the PNG without a display: "),
+        result.err.constData());
+    QVERIFY2(lines.front().contains(missing.toUtf8()), result.err.constData());
+    QVERIFY2(lines.front().endsWith("set DISPLAY to an X display, or run it under xvfb-run"),
+        result.err.constData());
     QVERIFY(!QFile::exists(file));
-    QVERIFY(QDir(tool.scratchDir()).isEmpty());
 }
 
 void tst_Render::helpAndVersion()
