@@ -72,8 +72,11 @@ void tst_Dialogs::startProgram(const QString& failingCall)
 {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment env;
-    for (const char* name : {"PATH", "HOME", "DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR", "LD_PRELOAD",
-             "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    // The suite's own home and XDG folders: the file dialog, once accepted,
+    // keeps its settings in XDG_CONFIG_HOME.
+    for (const char* name :
+        {"PATH", "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "DISPLAY",
+            "XAUTHORITY", "XDG_RUNTIME_DIR", "LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
         if (own.contains(QLatin1String(name)))
             env.insert(QLatin1String(name), own.value(QLatin1String(name)));
     }
