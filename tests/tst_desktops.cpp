@@ -100,8 +100,8 @@ public:
     QString start(QSize size = QSize(screenWidth, screenHeight))
     {
         server.start(QStringLiteral("Xvfb"),
-            {"-displayfd", "1", "-screen", "0", QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                "-nolisten", "tcp"});
+            {"-displayfd", "1", "-screen", "0",
+                QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten", "tcp"});
         if (!server.waitForStarted())
             return QStringLiteral("Xvfb does not start: ") + server.errorString();
         for (QDeadlineTimer deadline(20000); !server.canReadLine() && !deadline.hasExpired();) {
@@ -333,8 +333,9 @@ public:
         // weston's X11 backend takes no motion of a pointer that was in its
         // window before the window was made, until the pointer enters it.
         if (up) {
-            return input({"mousemove", QString::number(screenWidth + 10), QString::number(screenHeight + 10),
-                "sleep", "0.2", "mousemove", QString::number(screenWidth / 2), QString::number(screenHeight / 2)});
+            return input(
+                {"mousemove", QString::number(screenWidth + 10), QString::number(screenHeight + 10), "sleep",
+                    "0.2", "mousemove", QString::number(screenWidth / 2), QString::number(screenHeight / 2)});
         }
         QFile out(work.filePath(QStringLiteral("weston.out")));
         out.open(QIODevice::ReadOnly);
