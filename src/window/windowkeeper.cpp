@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -52,9 +53,18 @@ bool WindowKeeper::eventFilter(QObject* watched, QEvent* event)
         case QEvent::WindowActivate:
             // A click on the window under the dialog: some window managers
             // and compositors then give the window the keyboard, where Qt
-            // drops every key while the dialog blocks it.
-            if (QWidget* dialog = dialogOver(window))
-                bringToFront(dialog);
+            // drops every key while the dialog blocks it. Asked once the
+            // event has been handled, after Qt's own requests to activate
+            // the window, which a compositor would otherwise take last.
+            if (QPointer<QWidget> dialog = dialogOver(window)) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [dialog] {
+                        if (dialog && dialog->isVisible())
+                            bringToFront(dialog);
+                    },
+                    Qt::QueuedConnection);
+            }
             break;
         case QEvent::Show:
             // The window's native window exists from its first showing.
