@@ -170,7 +170,7 @@ public:
     // Shift press and release (that nothing takes) brings.
     QString click(QPoint at, int button = 1) const
     {
-        const QString moved
+        QString moved
             = input({"mousemove", QString::number(at.x()), QString::number(at.y()), "key", "shift"});
         if (!moved.isEmpty())
             return moved;
