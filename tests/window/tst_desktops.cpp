@@ -708,8 +708,8 @@ void tst_Desktops::closingWaitsForTheOpenDialog()
     QVERIFY2(endsWithin(program, 10000),
         qPrintable(
             QStringLiteral("the close did not end the program once the dialog was closed; ") + on->seen()));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+        program.readAllStandardError().constData());
 }
 
 void tst_Desktops::aMaximiseRequestChangesNothing_data()
