@@ -34,7 +34,7 @@ for arg in "$@"; do
     # wl-clipboard to paste from weston as another program does; reuse checks
     # the licence of every file.
     --test)
-        packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev lintian"
+        packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev binutils lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime pngcheck imagemagick"
         packages="$packages openbox wl-clipboard"
