@@ -63,13 +63,15 @@ QString missing(const QStringList& tools)
     return absent.join(QLatin1String(", "));
 }
 
-// What every child needs, and the sanitizers' settings where the test runs
-// under them.
+// What every child needs (its home and XDG folders among it, so that its
+// files, and the window manager's, go where the test's own go), and the
+// sanitizers' settings where the test runs under them.
 QProcessEnvironment baseEnvironment()
 {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment env;
-    for (const char* name : {"PATH", "HOME", "LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    for (const char* name : {"PATH", "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+             "XDG_STATE_HOME", "LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
         if (own.contains(QLatin1String(name)))
             env.insert(QLatin1String(name), own.value(QLatin1String(name)));
     }
