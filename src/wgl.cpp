@@ -211,7 +211,16 @@ void wGL::drawFrame(int width, int height)
         initialized = true;
         initializeGL();
     }
-    glViewport(0, 0, width, height);
+    // With Mesa's software drivers a viewport call makes the next draw
+    // revalidate the drawable, which waits on the X server: about a tenth of
+    // a frame. The viewport is therefore set only when the size drawn into
+    // changes (the first frame, a new pixel ratio, the off-screen picture
+    // and back to the window), and the figure then covers the whole surface.
+    const QSize pixels(width, height);
+    if (pixels != viewportSize) {
+        glViewport(0, 0, width, height);
+        viewportSize = pixels;
+    }
     paintGL();
 }
 

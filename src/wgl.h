@@ -87,4 +87,7 @@ private:
     // The pixel ratio of the frame on the surface, where that frame shows
     // the figure as it stands; 0 for none.
     qreal frameRatio = 0;
+    // The pixel size the context's viewport was last set to; empty before
+    // the first frame.
+    QSize viewportSize;
 };
