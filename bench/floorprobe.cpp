@@ -17,6 +17,7 @@
 //     X Y         the window's position on the screen
 #include "figure.h"
 #include "framereport.h"
+#include "subsurfaceshow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -50,6 +51,9 @@ public:
         : variant(variant)
     {
         setSurfaceType(QWindow::OpenGLSurface);
+        // As the program's view needs it, to be exposed at all.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            new SubsurfaceShow(this);
         if (variant.contextEarly)
             makeContext();
     }
@@ -79,9 +83,10 @@ signals:
 protected:
     void exposeEvent(QExposeEvent*) override
     {
-        // A child window is exposed before the window holding it; a frame
-        // drawn then is lost.
-        if (isExposed() && parent() && parent()->isExposed())
+        // On X11 a child window is exposed before the window holding it; a
+        // frame drawn then is lost.
+        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+        if (isExposed() && (!x11 || (parent() && parent()->isExposed())))
             draw();
     }
 
