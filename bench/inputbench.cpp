@@ -55,8 +55,8 @@ public:
 
     // Starts the probe with the slot driver and waits for its window to show
     // its first frame.
-    bool start(const std::string& program, const QStringList& args, const std::string& driver,
-        std::string* error)
+    bool start(
+        const std::string& program, const QStringList& args, const std::string& driver, std::string* error)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LD_PRELOAD", QString::fromStdString(driver));
@@ -120,7 +120,8 @@ public:
     {
         drain(0);
         const std::string line = command + "\n";
-        if (process.write(line.data(), static_cast<qint64>(line.size())) < 0 || !process.waitForBytesWritten())
+        if (process.write(line.data(), static_cast<qint64>(line.size())) < 0
+            || !process.waitForBytesWritten())
             return false;
         return await(depth, afterSlotFrameMs, timed, drawn);
     }
@@ -206,7 +207,8 @@ void measureCases(Probes& probes, int rounds, const std::vector<InputCase*>& cas
                 const std::size_t p = (static_cast<std::size_t>(round) + k) % count;
                 int drawn = 0;
                 ok = (keys ? probes[p]->press(c->depth == 7 ? "End" : "Home", c->depth, &frames[p], &drawn)
-                           : probes[p]->call("depth " + std::to_string(c->depth), c->depth, &frames[p], &drawn))
+                           : probes[p]->call(
+                               "depth " + std::to_string(c->depth), c->depth, &frames[p], &drawn))
                     && ok;
                 c->drawn.push_back(drawn);
             }
@@ -333,8 +335,8 @@ void printInputTargets(const InputPlan& plan, const std::vector<InputCase>& case
     std::printf("\n");
     for (int depth : {7, 1}) {
         const double most = depth == 7 ? 1.03 : 1.05;
-        std::printf("target: %s over the floor at depth %d at most %.2f:", plan.subjects[1].name.c_str(), depth,
-            most);
+        std::printf("target: %s over the floor at depth %d at most %.2f:", plan.subjects[1].name.c_str(),
+            depth, most);
         for (const InputCase& c : cases) {
             if (c.depth != depth || c.ratio.size() < 2)
                 continue;

@@ -140,8 +140,10 @@ void runInput(const Options& options, bool x11)
     }
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     if (x11 && screen.width() < x - 10)
-        fail("the " + std::to_string(screen.width()) + " px wide screen cannot show the probes' windows side by "
-            "side (" + std::to_string(x - 10) + " px needed)");
+        fail("the " + std::to_string(screen.width())
+            + " px wide screen cannot show the probes' windows side by "
+              "side ("
+            + std::to_string(x - 10) + " px needed)");
     printInputHeader(plan);
     std::string error;
     const std::vector<InputCase> cases = measureInput(plan, &error);

@@ -40,7 +40,8 @@ void printFrameCostHeader()
     std::printf("\nFrame cost: slot call -> frame swapped to the screen, wall ms and CPU ms (all threads). "
                 "(b) the same GL calls from a bare QOpenGLWidget window; (d) the same GL calls straight into "
                 "a native GL window held in a widget window as the program holds its view, its context made "
-                "at its first frame and its viewport set on a size change only, swapped at once. Frames alternate one by one; view/(d) and "
+                "at its first frame and its viewport set on a size change only, swapped at once. Frames "
+                "alternate one by one; view/(d) and "
                 "view/(b) are the medians of each view frame's ratio to the floor's frame next to it. odd = "
                 "calls that did not draw and swap exactly one frame. picture: the X server's pixels of each "
                 "floor against the view's (differing pixels <= largest channel step).\n");

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <array>
+
 #include <unistd.h>
 
 namespace {
@@ -35,7 +37,8 @@ void run(const QByteArray& line)
         return;
     const int value = words[1].toInt();
     if (words[0] == "depth")
-        QMetaObject::invokeMethod(view, "setMaxDepth", Q_ARG(unsigned char, static_cast<unsigned char>(value)));
+        QMetaObject::invokeMethod(
+            view, "setMaxDepth", Q_ARG(unsigned char, static_cast<unsigned char>(value)));
     else if (words[0] == "fill")
         QMetaObject::invokeMethod(view, "setFill", Q_ARG(bool, value != 0));
     else if (words[0] == "shade")
@@ -47,13 +50,13 @@ void listen()
     auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
         static QByteArray pending;
-        char buffer[256];
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        std::array<char, 256> buffer {};
+        const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
         if (got <= 0) {
             notifier->setEnabled(false);
             return;
         }
-        pending.append(buffer, got);
+        pending.append(buffer.data(), got);
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             run(pending.left(end));
             pending.remove(0, end + 1);

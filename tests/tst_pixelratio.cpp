@@ -37,8 +37,8 @@ public:
             return;
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
         owner = xcb_generate_id(connection.get());
-        xcb_create_window(connection.get(), 0, owner, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-            XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_create_window(connection.get(), 0, owner, screen->root, 0, 0, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         setDpi(96);
         xcb_set_selection_owner(connection.get(), owner, atom("_XSETTINGS_S0"), XCB_CURRENT_TIME);
         xcb_flush(connection.get());
@@ -178,7 +178,8 @@ void tst_PixelRatio::theFrameCoversTheWindowAtTheNewRatio_data()
 {
     QTest::addColumn<int>("dpi");
     QTest::addColumn<FigureParameters>("parameters");
-    QTest::newRow("ratio 2, depth 7 filled, shaded") << 192 << FigureParameters {7, true, true, QColor(38, 75, 135)};
+    QTest::newRow("ratio 2, depth 7 filled, shaded")
+        << 192 << FigureParameters {7, true, true, QColor(38, 75, 135)};
     QTest::newRow("ratio 1.5, depth 4 outlined") << 144 << FigureParameters {4, false, false, Qt::white};
     QTest::newRow("back to 1 after 2, depth 3 filled")
         << 96 << FigureParameters {3, true, false, QColor(200, 40, 40)};
