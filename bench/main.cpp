@@ -119,7 +119,7 @@ void runInput(const Options& options, bool x11)
     int x = 0;
     const auto at = [&x](std::vector<std::string> args) {
         args.push_back(std::to_string(x));
-        args.push_back("0");
+        args.emplace_back("0");
         x += 1010;
         return args;
     };
