@@ -33,7 +33,7 @@ public:
     DesktopSettings()
         : connection(xcb_connect(nullptr, nullptr), xcb_disconnect)
     {
-        if (xcb_connection_has_error(connection.get()))
+        if (xcb_connection_has_error(connection.get()) || hasManager())
             return;
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
         owner = xcb_generate_id(connection.get());
@@ -81,6 +81,17 @@ public:
     }
 
 private:
+    // A desktop's own settings manager is left alone: taking its place would
+    // change the settings of every program on that desktop.
+    bool hasManager() const
+    {
+        xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+            connection.get(), xcb_get_selection_owner(connection.get(), atom("_XSETTINGS_S0")), nullptr);
+        const bool owned = !reply || reply->owner != XCB_NONE;
+        std::free(reply);
+        return owned;
+    }
+
     static void append(std::vector<uint8_t>& data, uint32_t value)
     {
         for (int byte = 0; byte < 4; ++byte)
@@ -154,7 +165,8 @@ private:
 void tst_PixelRatio::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !desktop || !desktop->isValid())
-        QSKIP("needs an X11 display, where the test publishes the desktop's settings");
+        QSKIP("needs an X11 display with no desktop settings manager, where the test publishes the "
+              "desktop's settings itself");
     check = std::make_unique<FigureCheck>(DriverColour::Target::Window);
     QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
     window = std::make_unique<QWidget>();
