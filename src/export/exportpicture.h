@@ -7,6 +7,7 @@
 
 #include "exportprogress.h"
 #include "figureparameters.h"
+#include "picturefile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,4 +27,5 @@ QByteArray pictureData(const FigureParameters& figure, int size, const PictureFo
 // standard output; an existing file is replaced whole or left as it was.
 // Returns why it could not, or an empty string.
 QString exportPicture(const FigureParameters& figure, int size, const PictureFormat& format,
-    const QString& destination, wGL* view = nullptr, const ExportProgress& progress = {});
+    const QString& destination, wGL* view = nullptr, const ExportProgress& progress = {},
+    Waiting waiting = Waiting::ForReader);

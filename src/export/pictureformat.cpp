@@ -9,6 +9,8 @@
 #include "svgwriter.h"
 #include "vectorfigure.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QByteArray writeSvg(const FigureParameters& figure, int size, wGL*, QString*, const ExportProgress&)
@@ -20,7 +22,7 @@ QByteArray writePdf(const FigureParameters& figure, int size, wGL*, QString* err
 {
     QByteArray document = pdfDocument(VectorFigure(figure, size));
     if (document.isEmpty())
-        *error = QStringLiteral("cannot make the PDF");
+        *error = QCoreApplication::translate("ExportPicture", "cannot make the %1").arg(QLatin1String("PDF"));
     return document;
 }
 

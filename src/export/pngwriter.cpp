@@ -7,10 +7,41 @@
 #include "pngencoder.h"
 #include "wgl.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
+
+constexpr qint64 mebibyte = qint64(1024) * 1024;
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("PngWriter", text);
+}
+
+int mebibytes(qint64 bytes)
+{
+    return int((bytes + mebibyte - 1) / mebibyte);
+}
+
+// Whether `bytes` more of address space can be had now, as under a limit on
+// it (ulimit -v). Reserved without access, it is counted as any mapping,
+// but takes no memory. Checked before drawing, as the driver does not say
+// why a framebuffer cannot be made, only that it cannot (and Qt warns of it
+// twice on stderr).
+bool canReserve(qint64 bytes)
+{
+    const auto length = size_t(bytes);
+    void* reserved = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED)
+        return false;
+    munmap(reserved, length);
+    return true;
+}
 
 void tell(const ExportProgress& progress, ExportStage stage, double done)
 {
@@ -36,12 +67,16 @@ QByteArray encoded(
         return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp);
     });
     if (!drawn && encoder.errorString().isEmpty()) {
-        *error = QStringLiteral("cannot draw the PNG: the OpenGL view gave no picture");
+        *error = translated("cannot draw the PNG: the OpenGL driver gave no picture of %1 × %1 pixels, which "
+                            "needs about %2 MiB")
+                     .arg(size)
+                     .arg(mebibytes(pngDrawingBytes(size)));
         return {};
     }
     QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
     if (png.isEmpty())
-        *error = QStringLiteral("cannot make the PNG: %1").arg(encoder.errorString());
+        *error = translated("cannot make the PNG: %1")
+                     .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
     return png;
 }
 
@@ -50,6 +85,13 @@ QByteArray encoded(
 QByteArray pngPicture(
     const FigureParameters& figure, int size, wGL* view, QString* error, const ExportProgress& progress)
 {
+    if (!canReserve(pngDrawingBytes(size))) {
+        *error
+            = translated("not enough memory to draw the PNG: a picture of %1 × %1 pixels needs about %2 MiB")
+                  .arg(size)
+                  .arg(mebibytes(pngDrawingBytes(size)));
+        return {};
+    }
     try {
         std::unique_ptr<wGL> own;
         if (!view) {
@@ -58,7 +100,16 @@ QByteArray pngPicture(
         }
         return encoded(figure, size, *view, error, progress);
     } catch (const std::bad_alloc&) {
-        *error = QStringLiteral("cannot make the PNG: out of memory");
+        *error = translated("cannot make the PNG: %1")
+                     .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
         return {};
     }
+}
+
+qint64 pngDrawingBytes(int size)
+{
+    const qint64 frame = qint64(size) * size * 4;
+    const qint64 drawing = 64 * mebibyte + frame / 4;
+    constexpr qint64 strips = 32 * mebibyte;
+    return frame + drawing + strips;
 }

@@ -118,12 +118,12 @@ bool PictureSaver::askForSize()
 void PictureSaver::write(const QString& path, const PictureFormat& format)
 {
     // Checked before drawing, which takes seconds for a large PNG.
-    QString problem = outputProblem(path);
+    QString problem = outputProblem(path, Waiting::Never);
     if (problem.isEmpty()) {
         const BusyCursor busy;
         // With a view of its own, which is never on screen: the window's
         // view draws no frame for it.
-        problem = exportPicture(view->parameters(), size, format, path);
+        problem = exportPicture(view->parameters(), size, format, path, nullptr, {}, Waiting::Never);
     }
     if (problem.isEmpty())
         return;
