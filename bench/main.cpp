@@ -173,12 +173,25 @@ void runStartup(const Options& options)
 // the same figure's SVG, one after the other in every round.
 void runRender(const Options& options)
 {
-    std::vector<RenderSubject> subjects
-        = {{"hexagram-render PNG", {HEXAGRAM_RENDER, "-d", "7", "-f", "-s", "--size", "SIZE", "-o", "OUT"}}};
+    const std::vector<std::string> png = {"-d", "7", "-f", "-s", "--size", "SIZE", "-o", "OUT"};
+    const auto command = [&](const std::string& program) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), png.begin(), png.end());
+        return argv;
+    };
+    // This build with the display the benchmark runs on, with none, and
+    // through the window system, as where EGL cannot draw (glvnd's EGL
+    // then finds no driver).
+    std::vector<RenderSubject> subjects = {{"hexagram-render PNG", command(HEXAGRAM_RENDER), {}, {}, false}};
     if (!options.otherRender.empty())
-        subjects.push_back({"hexagram-render PNG, the other build",
-            {options.otherRender, "-d", "7", "-f", "-s", "--size", "SIZE", "-o", "OUT"}});
-    subjects.push_back({"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}});
+        subjects.push_back(
+            {"hexagram-render PNG, the other build", command(options.otherRender), {}, {}, true});
+    subjects.push_back({"hexagram-render PNG, no display", command(HEXAGRAM_RENDER),
+        {"DISPLAY", "WAYLAND_DISPLAY"}, {}, false});
+    subjects.push_back({"hexagram-render PNG, window system", command(HEXAGRAM_RENDER), {},
+        {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl-vendor.json"}, false});
+    subjects.push_back(
+        {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false});
     RenderPlan plan;
     plan.sizes = options.quick ? std::vector<int> {800, 2048} : std::vector<int> {800, 2048, 4096, 8192};
     plan.rounds = options.roundsGiven ? options.rounds : options.quick ? 2 : 5;
