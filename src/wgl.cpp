@@ -109,7 +109,7 @@ bool wGL::renderStrips(int side, int rows, const std::function<bool(QByteArray s
         QOpenGLFramebufferObject target(side, side);
         if (target.isValid() && target.bind()) {
             drawFrame(side, side);
-            read = readStrips(side, rows, take);
+            read = readFrameStrips(side, rows, take);
         }
     }
     gl->doneCurrent();
@@ -211,24 +211,17 @@ void wGL::drawFrame(int width, int height)
         initialized = true;
         initializeGL();
     }
-    glViewport(0, 0, width, height);
-    paintGL();
-}
-
-// The bound framebuffer's rows, from the top of the picture down; GL's first
-// row is the bottom one.
-bool wGL::readStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take)
-{
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    bool taken = true;
-    for (int top = 0; top < side && taken; top += rows) {
-        const int count = std::min(rows, side - top);
-        QByteArray strip(qsizetype(side) * count * 3, Qt::Uninitialized);
-        glReadPixels(0, side - top - count, side, count, GL_RGB, GL_UNSIGNED_BYTE, strip.data());
-        taken = glGetError() == GL_NO_ERROR && take(std::move(strip));
+    // A viewport call may make the driver look up the drawable again before
+    // the next draw (Mesa's software drivers do, from the window system), so
+    // it is made only when the size drawn into changes: the first frame, a
+    // new pixel ratio, the off-screen picture and the window after it. The
+    // figure covers the whole surface only if every such change sets it.
+    const QSize pixels(width, height);
+    if (pixels != viewportSize) {
+        glViewport(0, 0, width, height);
+        viewportSize = pixels;
     }
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return taken;
+    paintGL();
 }
 
 // Nothing to set up once: every paint sets all the GL state it draws with,
@@ -237,29 +230,40 @@ void wGL::initializeGL() { }
 
 void wGL::paintGL()
 {
+    paintFrame(parameters());
+}
+
+void wGL::paintStarOfDavid(unsigned int iteration) const
+{
+    paintStars(parameters(), iteration);
+}
+
+void paintFrame(const FigureParameters& figure)
+{
     // A frame off screen may follow one in the window, in the same context:
     // each frame sets what the figure depends on.
     glClearColor(0, 0, 0, 1);
-    glPolygonMode(GL_FRONT_AND_BACK, fill ? GL_FILL : GL_LINE);
+    glPolygonMode(GL_FRONT_AND_BACK, figure.fill ? GL_FILL : GL_LINE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
     glClear(GL_COLOR_BUFFER_BIT);
-    glColor3f(channel(baseColor.red()), channel(baseColor.green()), channel(baseColor.blue()));
+    glColor3f(channel(figure.base.red()), channel(figure.base.green()), channel(figure.base.blue()));
     paintTria();
-    paintStarOfDavid(1);
+    paintStars(figure, 1);
 }
 
-void wGL::paintStarOfDavid(unsigned int iteration)
+void paintStars(const FigureParameters& figure, unsigned int iteration)
 {
+    const auto maxDepth = static_cast<unsigned int>(figure.depth);
     if (iteration >= maxDepth)
         return;
 
-    if (coloredDepth) {
+    if (figure.shaded) {
         auto shade = [&](int component) {
             return static_cast<float>(shadedChannel(component, iteration, maxDepth));
         };
-        glColor3f(shade(baseColor.red()), shade(baseColor.green()), shade(baseColor.blue()));
+        glColor3f(shade(figure.base.red()), shade(figure.base.green()), shade(figure.base.blue()));
     }
 
     glPushMatrix();
@@ -273,7 +277,21 @@ void wGL::paintStarOfDavid(unsigned int iteration)
             glRotated(angle, 0, 0, -1);
         glTranslated(0, childOffset, 0);
         glScaled(childScale, childScale, childScale);
-        paintStarOfDavid(iteration + 1);
+        paintStars(figure, iteration + 1);
         glPopMatrix();
     }
+}
+
+bool readFrameStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    bool taken = true;
+    for (int top = 0; top < side && taken; top += rows) {
+        const int count = std::min(rows, side - top);
+        QByteArray strip(qsizetype(side) * count * 3, Qt::Uninitialized);
+        glReadPixels(0, side - top - count, side, count, GL_RGB, GL_UNSIGNED_BYTE, strip.data());
+        taken = glGetError() == GL_NO_ERROR && take(std::move(strip));
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return taken;
 }

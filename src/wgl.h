@@ -6,6 +6,7 @@
 
 #include "figureparameters.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QWindow>
 
@@ -17,6 +18,21 @@ class QOpenGLContext;
 // Draws the unit triangle (side 1, apex up, centroid at the origin) in the
 // current colour and matrix.
 void paintTria();
+
+// The view's whole frame of `figure` in the current context, into its bound
+// framebuffer and viewport: the GL state it depends on, the one clear, the
+// base colour, the upright triangle, then the stars. A context made without
+// any window system draws the same picture with it.
+void paintFrame(const FigureParameters& figure);
+// The stars of `figure` from level `iteration` down, each in its own frame of
+// the current matrix.
+void paintStars(const FigureParameters& figure, unsigned int iteration);
+// The bound framebuffer, `side` pixels square, read back from the top of the
+// picture down in strips of `rows` rows (fewer in the last), packed RGB, each
+// strip's rows bottom up as OpenGL keeps them; each strip goes to `take` as
+// soon as it is read. False where OpenGL gave an error or `take` returned
+// false.
+bool readFrameStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take);
 
 // A native window with a GL context of its own, drawn into directly: each
 // change makes the context current, paints and swaps before the slot
@@ -66,7 +82,7 @@ protected:
     void exposeEvent(QExposeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-    void paintStarOfDavid(unsigned int iteration);
+    void paintStarOfDavid(unsigned int iteration) const;
 
     unsigned char maxDepth = 1;
     QColor baseColor = QColor(255, 255, 255);
@@ -79,7 +95,6 @@ private:
     void updateGL();
     bool isOnScreen() const;
     void drawFrame(int width, int height);
-    bool readStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take);
 
     std::unique_ptr<QOpenGLContext> glContext;
     bool initialized = false;
@@ -87,4 +102,7 @@ private:
     // The pixel ratio of the frame on the surface, where that frame shows
     // the figure as it stands; 0 for none.
     qreal frameRatio = 0;
+    // The pixel size the context's viewport was last set to; empty before
+    // the first frame.
+    QSize viewportSize;
 };

@@ -6,15 +6,20 @@
 
 #include "pngencoder.h"
 #include "wgl.h"
+#include "windowlesscontext.h"
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <memory>
 #include <new>
 
 #include <sys/mman.h>
 
 namespace {
+
+using StripDrawing = std::function<bool(
+    const FigureParameters& figure, int side, int rows, const std::function<bool(QByteArray strip)>& take)>;
 
 constexpr qint64 mebibyte = qint64(1024) * 1024;
 
@@ -49,20 +54,17 @@ void tell(const ExportProgress& progress, ExportStage stage, double done)
         progress(stage, done);
 }
 
-// The picture is compressed strip by strip as the view reads it back, so
-// that it is never held whole: the view's framebuffer is the only
+// The picture is compressed strip by strip as `draw` reads it back, so
+// that it is never held whole: the framebuffer it draws into is the only
 // full-size copy, and it is gone before the last strips are compressed.
-QByteArray encoded(
-    const FigureParameters& figure, int size, wGL& view, QString* error, const ExportProgress& progress)
+QByteArray encoded(const FigureParameters& figure, int size, const StripDrawing& draw, QString* error,
+    const ExportProgress& progress)
 {
-    // A view whose window was never made draws nothing on the change, and
-    // the figure is drawn once, off screen.
-    view.setParameters(figure);
     PngEncoder encoder(size, size);
     const int strips = (size + encoder.stripRows() - 1) / encoder.stripRows();
     int read = 0;
     tell(progress, ExportStage::Drawing, 0);
-    const bool drawn = view.renderStrips(size, encoder.stripRows(), [&](QByteArray strip) {
+    const bool drawn = draw(figure, size, encoder.stripRows(), [&](QByteArray strip) {
         tell(progress, ExportStage::ReadingBack, double(read++) / strips);
         return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp);
     });
@@ -80,10 +82,9 @@ QByteArray encoded(
     return png;
 }
 
-} // namespace
-
-QByteArray pngPicture(
-    const FigureParameters& figure, int size, wGL* view, QString* error, const ExportProgress& progress)
+// What both kinds of context share: the memory checked first, running out
+// of it told in one line.
+QByteArray guarded(int size, const std::function<QByteArray()>& make, QString* error)
 {
     if (!canReserve(pngDrawingBytes(size))) {
         *error
@@ -93,17 +94,52 @@ QByteArray pngPicture(
         return {};
     }
     try {
-        std::unique_ptr<wGL> own;
-        if (!view) {
-            own = std::make_unique<wGL>();
-            view = own.get();
-        }
-        return encoded(figure, size, *view, error, progress);
+        return make();
     } catch (const std::bad_alloc&) {
         *error = translated("cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
         return {};
     }
+}
+
+} // namespace
+
+QByteArray pngPicture(
+    const FigureParameters& figure, int size, wGL* view, QString* error, const ExportProgress& progress)
+{
+    return guarded(
+        size,
+        [&] {
+            std::unique_ptr<wGL> own;
+            if (!view) {
+                own = std::make_unique<wGL>();
+                view = own.get();
+            }
+            // A view whose window was never made draws nothing on the
+            // change, and the figure is drawn once, off screen.
+            const StripDrawing draw = [view](const FigureParameters& figure, int side, int rows,
+                                          const std::function<bool(QByteArray strip)>& take) {
+                view->setParameters(figure);
+                return view->renderStrips(side, rows, take);
+            };
+            return encoded(figure, size, draw, error, progress);
+        },
+        error);
+}
+
+QByteArray pngPicture(const FigureParameters& figure, int size, WindowlessContext& context, QString* error,
+    const ExportProgress& progress)
+{
+    return guarded(
+        size,
+        [&] {
+            const StripDrawing draw = [&context](const FigureParameters& figure, int side, int rows,
+                                          const std::function<bool(QByteArray strip)>& take) {
+                return context.renderStrips(figure, side, rows, take);
+            };
+            return encoded(figure, size, draw, error, progress);
+        },
+        error);
 }
 
 qint64 pngDrawingBytes(int size)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class WindowlessContext;
 class wGL;
 
 // The PNG of the figure `size` pixels square, drawn off screen by `view`
@@ -20,6 +21,11 @@ class wGL;
 // any, hears how far it has come.
 QByteArray pngPicture(
     const FigureParameters& figure, int size, wGL* view, QString* error, const ExportProgress& progress);
+
+// The same picture drawn by the view's calls in `context`, made with no
+// window system; needs no GUI application.
+QByteArray pngPicture(const FigureParameters& figure, int size, WindowlessContext& context, QString* error,
+    const ExportProgress& progress);
 
 // The memory drawing a PNG `size` pixels square takes beside the program
 // and its OpenGL driver: the picture's pixels as the driver draws them; what

@@ -72,7 +72,8 @@ void declareOptions(QCommandLineParser& parser)
     const QString names = formatNameList();
     parser.setApplicationDescription(
         QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
-                       "A PNG needs an X display (or xvfb-run); an SVG or a PDF needs none.")
+                       "A PNG needs OpenGL through EGL, or else an X display (or xvfb-run);\n"
+                       "an SVG or a PDF needs neither.")
             .arg(formatTitleList()));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this
     // tool does not take, since it reads its options before Qt starts.
