@@ -94,7 +94,8 @@ void wGL::setParameters(const FigureParameters& parameters)
     updateGL();
 }
 
-bool wGL::renderStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take)
+bool wGL::renderStrips(const QSize& picture, const QRect& figure, const QColor& background, int rows,
+    const std::function<bool(QByteArray strip)>& take)
 {
     QOpenGLContext* gl = context();
     if (!gl || rows < 1)
@@ -106,10 +107,14 @@ bool wGL::renderStrips(int side, int rows, const std::function<bool(QByteArray s
         return false;
     bool read = false;
     {
-        QOpenGLFramebufferObject target(side, side);
+        QOpenGLFramebufferObject target(picture);
         if (target.isValid() && target.bind()) {
-            drawFrame(side, side);
-            read = readStrips(side, rows, take);
+            // GL's rows count from the bottom.
+            clearColour = background;
+            drawFrame(
+                QRect(figure.x(), picture.height() - figure.bottom() - 1, figure.width(), figure.height()));
+            clearColour = Qt::black;
+            read = readStrips(picture, background.alpha() < 255, rows, take);
         }
     }
     gl->doneCurrent();
@@ -153,7 +158,7 @@ void wGL::updateGL()
         return;
     }
     const qreal ratio = devicePixelRatio();
-    drawFrame(qRound(width() * ratio), qRound(height() * ratio));
+    drawFrame(QRect(0, 0, qRound(width() * ratio), qRound(height() * ratio)));
     gl->swapBuffers(this);
     frameRatio = ratio;
     emit frameSwapped();
@@ -205,26 +210,31 @@ bool wGL::isOnScreen() const
     return isExposed() && topOf(this)->isExposed();
 }
 
-void wGL::drawFrame(int width, int height)
+// The clear fills the whole frame, whatever the viewport.
+void wGL::drawFrame(const QRect& viewport)
 {
     if (!initialized) {
         initialized = true;
         initializeGL();
     }
-    glViewport(0, 0, width, height);
+    glViewport(viewport.x(), viewport.y(), viewport.width(), viewport.height());
     paintGL();
 }
 
 // The bound framebuffer's rows, from the top of the picture down; GL's first
 // row is the bottom one.
-bool wGL::readStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take)
+bool wGL::readStrips(
+    const QSize& picture, bool alpha, int rows, const std::function<bool(QByteArray strip)>& take)
 {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const int width = picture.width(), height = picture.height();
+    const qsizetype pixelBytes = alpha ? 4 : 3;
     bool taken = true;
-    for (int top = 0; top < side && taken; top += rows) {
-        const int count = std::min(rows, side - top);
-        QByteArray strip(qsizetype(side) * count * 3, Qt::Uninitialized);
-        glReadPixels(0, side - top - count, side, count, GL_RGB, GL_UNSIGNED_BYTE, strip.data());
+    for (int top = 0; top < height && taken; top += rows) {
+        const int count = std::min(rows, height - top);
+        QByteArray strip(qsizetype(width) * count * pixelBytes, Qt::Uninitialized);
+        glReadPixels(
+            0, height - top - count, width, count, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, strip.data());
         taken = glGetError() == GL_NO_ERROR && take(std::move(strip));
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -239,7 +249,8 @@ void wGL::paintGL()
 {
     // A frame off screen may follow one in the window, in the same context:
     // each frame sets what the figure depends on.
-    glClearColor(0, 0, 0, 1);
+    glClearColor(channel(clearColour.red()), channel(clearColour.green()), channel(clearColour.blue()),
+        channel(clearColour.alpha()));
     glPolygonMode(GL_FRONT_AND_BACK, fill ? GL_FILL : GL_LINE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -7,6 +7,8 @@
 #include "figureparameters.h"
 
 #include <QColor>
+#include <QRect>
+#include <QSize>
 #include <QWindow>
 
 #include <functional>
@@ -38,14 +40,17 @@ public:
 
     // The view's context, made on first use; null where none can be made.
     QOpenGLContext* context();
-    // The figure as it stands, drawn off screen into a square picture of
-    // `side` pixels with the view's own context (the window need not exist)
-    // and read back from the top down in strips of `rows` rows
-    // (fewer in the last), packed RGB, each strip's rows bottom up as
-    // OpenGL keeps them; each strip goes to `take` as soon as it is read,
-    // so that the whole picture is never held at once. False where OpenGL
-    // cannot draw the picture or `take` returned false.
-    bool renderStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take);
+    // The figure as it stands, drawn off screen into a picture of
+    // `picture` pixels, the figure filling the square `figure` within it
+    // (y down) over `background`, with the view's own context (the window
+    // need not exist); read back from the top down in strips of `rows` rows
+    // (fewer in the last), packed RGB, or RGBA where the background is
+    // transparent, each strip's rows bottom up as OpenGL keeps them. Each
+    // strip goes to `take` as soon as it is read, so that the whole picture
+    // is never held at once. False where OpenGL cannot draw the picture or
+    // `take` returned false.
+    bool renderStrips(const QSize& picture, const QRect& figure, const QColor& background, int rows,
+        const std::function<bool(QByteArray strip)>& take);
 
     // All four at once, drawn as one frame.
     void setParameters(const FigureParameters& parameters);
@@ -78,10 +83,14 @@ protected:
 private:
     void updateGL();
     bool isOnScreen() const;
-    void drawFrame(int width, int height);
-    bool readStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take);
+    void drawFrame(const QRect& viewport);
+    bool readStrips(
+        const QSize& picture, bool alpha, int rows, const std::function<bool(QByteArray strip)>& take);
 
     std::unique_ptr<QOpenGLContext> glContext;
+    // What a frame is cleared to: black on screen, the picture's background
+    // off screen.
+    QColor clearColour = Qt::black;
     bool initialized = false;
     bool exposeQueued = false;
     // The pixel ratio of the frame on the surface, where that frame shows

@@ -7,20 +7,20 @@
 #include "picturefile.h"
 #include "pictureformat.h"
 
-QByteArray pictureData(const FigureParameters& figure, int size, const PictureFormat& format, QString* error,
-    wGL* view, const ExportProgress& progress)
+QByteArray pictureData(const FigureParameters& figure, const PictureOptions& options,
+    const PictureFormat& format, QString* error, wGL* view, const ExportProgress& progress)
 {
-    QByteArray picture = format.write(figure, size, view, error, progress);
+    QByteArray picture = format.write(figure, options, view, error, progress);
     if (picture.isEmpty() && error->isEmpty())
         *error = QStringLiteral("cannot make the %1").arg(format.title);
     return picture;
 }
 
-QString exportPicture(const FigureParameters& figure, int size, const PictureFormat& format,
-    const QString& destination, wGL* view, const ExportProgress& progress)
+QString exportPicture(const FigureParameters& figure, const PictureOptions& options,
+    const PictureFormat& format, const QString& destination, wGL* view, const ExportProgress& progress)
 {
     QString error;
-    const QByteArray picture = pictureData(figure, size, format, &error, view, progress);
+    const QByteArray picture = pictureData(figure, options, format, &error, view, progress);
     if (picture.isEmpty())
         return error;
     return writePictureFile(picture, destination);

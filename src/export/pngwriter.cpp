@@ -21,20 +21,22 @@ void tell(const ExportProgress& progress, ExportStage stage, double done)
 // The picture is compressed strip by strip as the view reads it back, so
 // that it is never held whole: the view's framebuffer is the only
 // full-size copy, and it is gone before the last strips are compressed.
-QByteArray encoded(
-    const FigureParameters& figure, int size, wGL& view, QString* error, const ExportProgress& progress)
+QByteArray encoded(const FigureParameters& figure, const PictureOptions& options, wGL& view, QString* error,
+    const ExportProgress& progress)
 {
     // A view whose window was never made draws nothing on the change, and
     // the figure is drawn once, off screen.
     view.setParameters(figure);
-    PngEncoder encoder(size, size);
-    const int strips = (size + encoder.stripRows() - 1) / encoder.stripRows();
+    PngEncoder encoder(options.width, options.height);
+    const int strips = (options.height + encoder.stripRows() - 1) / encoder.stripRows();
     int read = 0;
     tell(progress, ExportStage::Drawing, 0);
-    const bool drawn = view.renderStrips(size, encoder.stripRows(), [&](QByteArray strip) {
-        tell(progress, ExportStage::ReadingBack, double(read++) / strips);
-        return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp);
-    });
+    const QRect square(options.figureOrigin(), QSize(options.figureSide(), options.figureSide()));
+    const bool drawn = view.renderStrips(
+        options.size(), square, options.background, encoder.stripRows(), [&](QByteArray strip) {
+            tell(progress, ExportStage::ReadingBack, double(read++) / strips);
+            return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp);
+        });
     if (!drawn && encoder.errorString().isEmpty()) {
         *error = QStringLiteral("cannot draw the PNG: the OpenGL view gave no picture");
         return {};
@@ -47,8 +49,8 @@ QByteArray encoded(
 
 } // namespace
 
-QByteArray pngPicture(
-    const FigureParameters& figure, int size, wGL* view, QString* error, const ExportProgress& progress)
+QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, wGL* view,
+    QString* error, const ExportProgress& progress)
 {
     try {
         std::unique_ptr<wGL> own;
@@ -56,7 +58,7 @@ QByteArray pngPicture(
             own = std::make_unique<wGL>();
             view = own.get();
         }
-        return encoded(figure, size, *view, error, progress);
+        return encoded(figure, options, *view, error, progress);
     } catch (const std::bad_alloc&) {
         *error = QStringLiteral("cannot make the PNG: out of memory");
         return {};

@@ -17,16 +17,23 @@
 // holds every triangle of that level, and a layer of the same colour as the
 // one before it joins that one.
 VectorFigure::VectorFigure(const FigureParameters& parameters, int size)
+    : VectorFigure(parameters, PictureOptions::square(size))
+{ }
+
+VectorFigure::VectorFigure(const FigureParameters& parameters, const PictureOptions& options)
     : parameters(parameters)
-    , side(size)
+    , options(options)
+    , side(options.figureSide())
 {
     std::vector<VectorLayer> levels(static_cast<size_t>(std::max(1, parameters.depth)));
     for (size_t level = 0; level < levels.size(); ++level)
         levels[level].colour = levelColour(parameters, static_cast<int>(level));
 
-    // The view's square -1..1, y up, fills the picture, y down.
-    const double half = size / 2.0;
-    const auto toPixels = [half](QPointF p) { return QPointF((p.x() + 1) * half, (1 - p.y()) * half); };
+    // The view's square -1..1, y up, fills the figure's square, y down.
+    const double half = side / 2.0;
+    const QPointF origin = options.figureOrigin();
+    const auto toPixels
+        = [half, origin](QPointF p) { return origin + QPointF((p.x() + 1) * half, (1 - p.y()) * half); };
     const FigureWalk walk(parameters.depth);
     for (const FigureTriangle& t : walk.triangles())
         levels.at(static_cast<size_t>(t.level))

@@ -7,6 +7,7 @@
 #include "options.h"
 #include "picturefile.h"
 #include "pictureformat.h"
+#include "picturerecord.h"
 #include "progressline.h"
 #include "startupcheck.h"
 #include "wgl.h"
@@ -45,10 +46,10 @@ int fail(int status, const QString& message)
 // bins up to two scenes of the figure's triangles, and does not survive
 // running out while it does); and the strips the PNG encoder holds while
 // they are read back: no other copy of the picture is made.
-qint64 frameBytes(int size)
+qint64 frameBytes(const QSize& size)
 {
     constexpr qint64 mebibyte = qint64(1024) * 1024;
-    const qint64 frame = qint64(size) * size * 4;
+    const qint64 frame = qint64(size.width()) * size.height() * 4;
     const qint64 drawing = 64 * mebibyte + frame / 4;
     constexpr qint64 strips = 32 * mebibyte;
     return frame + drawing + strips;
@@ -66,7 +67,7 @@ int render(int argc, char** argv, const RenderOptions& options)
     ProgressLine progress(stderr);
     const auto written = [&](wGL* view) {
         const QString problem = exportPicture(
-            options.figure, options.size, *options.format, options.output, view, progress.callback());
+            options.figure, options.picture, *options.format, options.output, view, progress.callback());
         progress.finish();
         if (!problem.isEmpty())
             return fail(failure, problem);
@@ -77,7 +78,7 @@ int render(int argc, char** argv, const RenderOptions& options)
         const QCoreApplication app(argc, argv);
         return written(nullptr);
     }
-    if (!check.hasRoomFor(frameBytes(options.size)))
+    if (!check.hasRoomFor(frameBytes(options.picture.size())))
         return failure;
     const QGuiApplication app(argc, argv);
     // The view's window is never made: it draws the picture off screen, in
@@ -115,9 +116,13 @@ int main(int argc, char* argv[])
                     .arg(printable(argv[i])));
         arguments << QFile::decodeName(argv[i]);
     }
+    QString error;
+    const std::optional<QStringList> expanded = withRecordedOptions(arguments, &error);
+    if (!expanded)
+        return fail(badInput, error);
     QCommandLineParser parser;
     declareOptions(parser);
-    if (!parser.parse(arguments))
+    if (!parser.parse(*expanded))
         return fail(badInput, parser.errorText());
     if (parser.isSet("help")) {
         say(stdout, helpText(parser));
@@ -128,10 +133,11 @@ int main(int argc, char* argv[])
             QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
         return 0;
     }
-    QString error;
     const std::optional<RenderOptions> options = readOptions(parser, &error);
     if (!options)
         return fail(badInput, error);
+    if (const QString problem = PictureRecord::dateProblem(); !problem.isEmpty())
+        return fail(badInput, problem);
     if (const QString problem = outputProblem(options->output); !problem.isEmpty())
         return fail(badInput, problem);
     // Qt gives up on its own images, with a null image; the allocations

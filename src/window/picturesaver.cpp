@@ -123,7 +123,7 @@ void PictureSaver::write(const QString& path, const PictureFormat& format)
         const BusyCursor busy;
         // With a view of its own, which is never on screen: the window's
         // view draws no frame for it.
-        problem = exportPicture(view->parameters(), size, format, path);
+        problem = exportPicture(view->parameters(), PictureOptions::square(size), format, path);
     }
     if (problem.isEmpty())
         return;
