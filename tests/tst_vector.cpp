@@ -161,6 +161,8 @@ private slots:
     void drawsTheFigure();
     void backgroundAndShape_data();
     void backgroundAndShape();
+    void smoothPngIsTheSvgsPicture_data();
+    void smoothPngIsTheSvgsPicture();
     void formatFromNameOrOption_data();
     void formatFromNameOrOption();
     void coloursFollowTheShadingRule_data();
@@ -389,6 +391,75 @@ void tst_Vector::backgroundAndShape()
         const QString faults = check.faults(onBlack.copy(square), parameters);
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
+}
+
+// The smooth PNG against rsvg-convert's picture of the SVG of the same
+// options, pixel by pixel, in each component and in alpha (colours
+// premultiplied, so that a transparent pixel's colour does not count): no
+// pixel more than maxDifference apart, on average within meanDifference,
+// and at most farShare of the pixels more than farDifference apart. The two
+// antialias alike wherever shapes of different levels do not cross within a
+// pixel; where they do, the PNG lays one over the other, and the SVG's path
+// of a colour shared by several levels covers their union. The aliased PNG
+// is 100 to 240 apart somewhere in every one of these pictures.
+constexpr int maxDifference = 64;
+constexpr double meanDifference = 1.5;
+constexpr int farDifference = 16;
+constexpr double farShare = 0.03;
+
+void tst_Vector::smoothPngIsTheSvgsPicture_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("outlined and shaded") << QStringList {"-d", "5", "-s", "-c", "teal", "--size", "333"};
+    QTest::newRow("filled and shaded, the deepest") << QStringList {"-d", "7", "-f", "-s", "--size", "500"};
+    QTest::newRow("outlined in one colour: lines cross") << QStringList {"-d", "7", "--size", "700"};
+    QTest::newRow("filled in one colour, small") << QStringList {"-d", "3", "-f", "--size", "64"};
+    QTest::newRow("the smallest picture") << QStringList {"-d", "2", "--size", "16"};
+    QTest::newRow("on a colour, wide")
+        << QStringList {"-d", "4", "-f", "-c", "navy", "--background", "ivory", "--size", "300x200"};
+    QTest::newRow("tall, outlined and shaded")
+        << QStringList {"-d", "6", "-s", "-c", "#c02020", "--size", "200x420"};
+}
+
+void tst_Vector::smoothPngIsTheSvgsPicture()
+{
+    QFETCH(QStringList, arguments);
+    skipWithout("rsvg-convert");
+
+    const QString svg = tool.path("star.svg"), png = tool.path("star.png"), again = tool.path("again.png");
+    for (const QString& file : {svg, png, again}) {
+        const QStringList smooth = file == svg ? QStringList {} : QStringList {"--smooth"};
+        const Run run = tool.run(arguments + smooth + QStringList {"-o", file});
+        QVERIFY2(run.status == 0, run.err.constData());
+    }
+    QFile first(png), second(again);
+    QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    QVERIFY2(first.readAll() == second.readAll(), "two runs gave different files");
+
+    QString error;
+    const QImage truth = rasterise(svg, "svg", &error).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QImage smooth = QImage(png, "png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(smooth.size(), truth.size());
+    qint64 total = 0, far = 0;
+    for (int y = 0; y < truth.height(); ++y) {
+        for (int x = 0; x < truth.width(); ++x) {
+            const QRgb a = smooth.pixel(x, y), b = truth.pixel(x, y);
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            if (difference > maxDifference)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is #%3, rsvg-convert's #%4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(a, 8, 16, QLatin1Char('0'))
+                                     .arg(b, 8, 16, QLatin1Char('0'))));
+            total += difference;
+            far += difference > farDifference ? 1 : 0;
+        }
+    }
+    const double pixels = double(truth.width()) * truth.height();
+    QVERIFY2(total / pixels <= meanDifference, qPrintable(QString::number(total / pixels)));
+    QVERIFY2(far / pixels <= farShare, qPrintable(QString::number(far / pixels)));
 }
 
 // Told apart by their first bytes, as a file manager does.

@@ -39,14 +39,15 @@ VectorFigure::VectorFigure(const FigureParameters& parameters, const PictureOpti
         levels.at(static_cast<size_t>(t.level))
             .triangles.push_back({toPixels(t.corners[0]), toPixels(t.corners[1]), toPixels(t.corners[2])});
 
-    for (VectorLayer& layer : levels) {
+    for (const VectorLayer& layer : levels) {
         if (!drawOrder.empty() && drawOrder.back().colour == layer.colour) {
             auto& joined = drawOrder.back().triangles;
             joined.insert(joined.end(), layer.triangles.begin(), layer.triangles.end());
         } else {
-            drawOrder.push_back(std::move(layer));
+            drawOrder.push_back(layer);
         }
     }
+    eachLevel = std::move(levels);
 }
 
 // Shaded, level L of a figure of depth D gets L/D of each component of the

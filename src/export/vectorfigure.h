@@ -40,6 +40,9 @@ public:
     bool filled() const { return parameters.fill; }
     // Each drawn over the ones before it.
     const std::vector<VectorLayer>& layers() const { return drawOrder; }
+    // The same triangles one level a layer, even where levels share a
+    // colour: within a level, triangles only touch.
+    const std::vector<VectorLayer>& levels() const { return eachLevel; }
 
     // The colour the view draws a level's triangles with.
     static QColor levelColour(const FigureParameters& parameters, int level);
@@ -52,4 +55,5 @@ private:
     PictureOptions options;
     int side = 0;
     std::vector<VectorLayer> drawOrder;
+    std::vector<VectorLayer> eachLevel;
 };

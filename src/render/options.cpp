@@ -107,6 +107,10 @@ void declareOptions(QCommandLineParser& parser)
             "The picture's size in pixels: N for N x N, or WxH, each 16 to 8192 (default 800); the figure "
             "is as large as the shorter side, centred.",
             "pixels", "800"},
+        {"smooth",
+            "Smooth (antialiased) edges in a PNG, as an SVG or a PDF has them when it is shown; without it, "
+            "a "
+            "PNG has OpenGL's hard edges, as on screen."},
         {"like",
             "Take every option from a PNG, SVG or PDF that hexagram wrote; options after it override them.",
             "file"},
@@ -143,6 +147,7 @@ std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QStri
     RenderOptions options;
     options.figure.fill = parser.isSet("fill");
     options.figure.shaded = parser.isSet("shade");
+    options.picture.smooth = parser.isSet("smooth");
     const QString depth = parser.value("depth"), size = parser.value("size"), color = parser.value("color");
     if (const auto value = wholeNumber(depth, minDepth, maxDepth))
         options.figure.depth = *value;
