@@ -8,12 +8,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -21,12 +24,27 @@
 #include <utility>
 
 // What to answer. An empty file cancels the file dialog, a size of 0 the
-// size dialog.
+// picture's options.
 struct SaveAnswers
 {
+    explicit SaveAnswers(QString filter = {}, QString file = {}, int size = 0, int height = 0,
+        QString background = {}, bool smooth = false)
+        : filter(std::move(filter))
+        , file(std::move(file))
+        , size(size)
+        , height(height)
+        , background(std::move(background))
+        , smooth(smooth)
+    { }
+
     QString filter; // the file type to choose, as listed: "SVG (*.svg)"; empty: leave it
     QString file; // typed into the name field: a whole path, or a name in the folder shown
-    int size = 0;
+    int size = 0; // the width, and the height unless that is given
+    int height = 0;
+    // "black" or "transparent" chosen in the list, "#rrggbb" picked in the
+    // colour dialog; empty: leave it.
+    QString background;
+    bool smooth = false; // ticked where it can be
 };
 
 class SaveDriver : public QObject
@@ -54,8 +72,17 @@ public:
     QString openedIn;
     QString filterShown;
     QStringList filters;
-    // What the size dialog offered; 0 where none opened.
+    // What the options dialog offered; a width of 0 where none opened.
     int sizeOffered = 0;
+    int heightOffered = 0;
+    QString backgroundOffered;
+    bool smoothOffered = false;
+    bool smoothEnabled = false;
+    const QWidget* optionsParent = nullptr;
+    QString optionsTitle;
+    // The object name of the background's colour dialog's parent; empty
+    // where none opened.
+    QString colourParent;
     // The overwrite questions answered yes.
     int replaceQuestions = 0;
     // Each failure shown: its text and its reason.
@@ -100,8 +127,15 @@ private:
         if (auto* files = qobject_cast<QFileDialog*>(modal)) {
             if (!std::exchange(filesAnswered, true))
                 answerFiles(files);
-        } else if (auto* size = qobject_cast<QInputDialog*>(modal)) {
-            answerSize(size);
+        } else if (auto* colours = qobject_cast<QColorDialog*>(modal)) {
+            colourParent
+                = colours->parentWidget() ? colours->parentWidget()->objectName() : QStringLiteral("none");
+            colours->setCurrentColor(QColor::fromString(answers.background));
+            colours->accept();
+        } else if (modal->objectName() == QLatin1String("pictureOptionsDialog")) {
+            // Modal again once its colour dialog closes.
+            if (!std::exchange(optionsAnswered, true))
+                answerOptions(static_cast<QDialog*>(modal));
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             answerBox(box);
         } else {
@@ -142,17 +176,51 @@ private:
             QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
     }
 
-    void answerSize(QInputDialog* dialog)
+    void answerOptions(QDialog* dialog)
     {
-        sizeOffered = dialog->intValue();
-        auto* box = dialog->findChild<QSpinBox*>();
-        if (answers.size <= 0 || !box) {
+        optionsParent = dialog->parentWidget();
+        optionsTitle = dialog->windowTitle();
+        auto* width = dialog->findChild<QSpinBox*>(QStringLiteral("widthBox"));
+        auto* height = dialog->findChild<QSpinBox*>(QStringLiteral("heightBox"));
+        auto* background = dialog->findChild<QComboBox*>(QStringLiteral("backgroundBox"));
+        auto* colour = dialog->findChild<QAbstractButton*>(QStringLiteral("backgroundColorButton"));
+        auto* smooth = dialog->findChild<QCheckBox*>(QStringLiteral("smoothBox"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!width || !height || !background || !colour || !smooth || !buttons) {
+            unexpected << QStringLiteral("an options dialog without its controls");
             dialog->reject();
             return;
         }
+        sizeOffered = width->value();
+        heightOffered = height->value();
+        backgroundOffered = background->currentText();
+        smoothOffered = smooth->isChecked();
+        smoothEnabled = smooth->isEnabled();
+        if (answers.size <= 0) {
+            buttons->button(QDialogButtonBox::Cancel)->click();
+            return;
+        }
+        typeInto(width, answers.size);
+        typeInto(height, answers.height > 0 ? answers.height : answers.size);
+        if (answers.background.startsWith(QLatin1Char('#'))) {
+            // Its colour dialog runs in a loop of its own, answered above.
+            QTest::mouseClick(colour, Qt::LeftButton);
+        } else if (!answers.background.isEmpty()) {
+            const int wanted = answers.background == QLatin1String("transparent") ? 1 : 0;
+            background->setFocus();
+            while (background->currentIndex() != wanted)
+                QTest::keyClick(background, background->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        }
+        if (smooth->isEnabled() && smooth->isChecked() != answers.smooth)
+            QTest::mouseClick(smooth, Qt::LeftButton, {}, QPoint(4, smooth->height() / 2));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+
+    static void typeInto(QSpinBox* box, int value)
+    {
+        box->setFocus();
         box->selectAll();
-        QTest::keyClicks(box, QString::number(answers.size));
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QString::number(value));
     }
 
     void answerBox(QMessageBox* box)
@@ -171,4 +239,5 @@ private:
     QTimer poll;
     QPointer<QWidget> handled;
     bool filesAnswered = false;
+    bool optionsAnswered = false;
 };
