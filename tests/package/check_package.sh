@@ -23,8 +23,8 @@ set -eu
 source_dir=$1
 out=$2
 version=$3
-# shellcheck source-path=SCRIPTDIR source=checklib.sh
-. "$(dirname "$0")/checklib.sh"
+# shellcheck source-path=SCRIPTDIR source=../shared/checklib.sh
+. "$(dirname "$0")/../shared/checklib.sh"
 
 need_tools dpkg-buildpackage dh dpkg-deb lintian hardening-check faketime
 

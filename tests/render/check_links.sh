@@ -11,8 +11,8 @@
 # Exits 77 (skipped) when readelf is not installed, except under CI.
 set -eu
 render=$1
-# shellcheck source-path=SCRIPTDIR source=checklib.sh
-. "$(dirname "$0")/checklib.sh"
+# shellcheck source-path=SCRIPTDIR source=../shared/checklib.sh
+. "$(dirname "$0")/../shared/checklib.sh"
 
 need_tools readelf
 

@@ -14,8 +14,8 @@ set -eu
 man_dir=$1
 render=$2
 version=$3
-# shellcheck source-path=SCRIPTDIR source=checklib.sh
-. "$(dirname "$0")/checklib.sh"
+# shellcheck source-path=SCRIPTDIR source=../shared/checklib.sh
+. "$(dirname "$0")/../shared/checklib.sh"
 
 need_tools mandoc groff man
 

@@ -3,7 +3,7 @@
 # shellcheck shell=sh
 
 # What the check scripts share, sourced by each of them:
-#   . "$(dirname "$0")/checklib.sh"
+#   . "$(dirname "$0")/../shared/checklib.sh"
 # Every message starts with the check's name, the script's own without .sh.
 
 check_name=$(basename "$0" .sh)

@@ -17,8 +17,8 @@
 set -eu
 build_dir=$1
 version=$2
-# shellcheck source-path=SCRIPTDIR source=checklib.sh
-. "$(dirname "$0")/checklib.sh"
+# shellcheck source-path=SCRIPTDIR source=../shared/checklib.sh
+. "$(dirname "$0")/../shared/checklib.sh"
 
 need_tools desktop-file-validate appstreamcli dpkg-parsechangelog
 
@@ -78,7 +78,7 @@ copyright="$usr/share/doc/hexagram/copyright"
 # space before each line, " ." for an empty one.
 terms=$(awk '/^License: MIT$/ { on = 1; next } on && /^ / { print; next } { on = 0 }' "$copyright" \
     | sed 's/^ //; s/^\.$//')
-license=$(sed -n '/^Permission is hereby granted/,$p' "$(dirname "$0")/../LICENSE")
+license=$(sed -n '/^Permission is hereby granted/,$p' "$(dirname "$0")/../../LICENSE")
 [ -n "$terms" ] && [ "$terms" = "$license" ] || fail "the MIT licence's terms in the copyright file differ from LICENSE:
 $(printf '%s\n' "$license" >"$root/license"; printf '%s\n' "$terms" | diff "$root/license" - || true)"
 entries=$(zcat "$changelog" | dpkg-parsechangelog -l - --all --format rfc822 2>"$root/parse.log") \

@@ -13,8 +13,8 @@
 # X display, except under CI.
 set -eu
 build_dir=$1
-# shellcheck source-path=SCRIPTDIR source=checklib.sh
-. "$(dirname "$0")/checklib.sh"
+# shellcheck source-path=SCRIPTDIR source=../shared/checklib.sh
+. "$(dirname "$0")/../shared/checklib.sh"
 
 need_tools xprop xwininfo
 [ -n "${DISPLAY:-}" ] || skip "no X display (DISPLAY is not set; run it under xvfb-run)"
