@@ -129,12 +129,15 @@ void runStartup(const Options& options)
         std::printf("the other build: %s\n", options.otherHexagram.c_str());
 }
 
-// hexagram-render's PNG, another build's where given, and rsvg-convert of
-// the same figure's SVG, one after the other in every round.
+// hexagram-render's PNG, aliased and smooth, another build's where given,
+// and rsvg-convert of the same figure's SVG, one after the other in every
+// round.
 void runRender(const Options& options)
 {
     std::vector<RenderSubject> subjects
-        = {{"hexagram-render PNG", {HEXAGRAM_RENDER, "-d", "7", "-f", "-s", "--size", "SIZE", "-o", "OUT"}}};
+        = {{"hexagram-render PNG", {HEXAGRAM_RENDER, "-d", "7", "-f", "-s", "--size", "SIZE", "-o", "OUT"}},
+            {"hexagram-render PNG, smooth",
+                {HEXAGRAM_RENDER, "-d", "7", "-f", "-s", "--smooth", "--size", "SIZE", "-o", "OUT"}}};
     if (!options.otherRender.empty())
         subjects.push_back({"hexagram-render PNG, the other build",
             {options.otherRender, "-d", "7", "-f", "-s", "--size", "SIZE", "-o", "OUT"}});

@@ -203,9 +203,13 @@ void printRender(const std::vector<RenderResult>& results, const std::vector<Ren
             spread(r.peakMiB, "%.0f").c_str(), spread(r.wallToFirst).c_str(), spread(r.peakToFirst).c_str(),
             spread(r.wallToRsvg).c_str(), r.fileBytes, r.failed ? "  (some runs failed)" : "");
     // The targets are set against the other build, where one was given.
-    const std::string before = subjects.size() > 1 && subjects[1].argv.front() != "rsvg-convert"
-        ? subjects[1].name
-        : std::string();
+    std::string before, smooth;
+    for (const RenderSubject& subject : subjects) {
+        if (subject.name.find("the other build") != std::string::npos)
+            before = subject.name;
+        else if (subject.name.find("smooth") != std::string::npos)
+            smooth = subject.name;
+    }
     const RenderResult* now8192 = find(results, subjects.front().name, 8192);
     const RenderResult* then8192 = before.empty() ? nullptr : find(results, before, 8192);
     const RenderResult* then800 = before.empty() ? nullptr : find(results, before, 800);
@@ -222,6 +226,14 @@ void printRender(const std::vector<RenderResult>& results, const std::vector<Ren
             wall <= (plan.cpus.empty() ? 0.35 : 0.6) ? "met" : "missed", peak,
             peak <= 0.45 ? "met" : "missed");
     }
+    // Smooth edges cost at most twice the aliased picture's time and stay
+    // under its peak memory.
+    const RenderResult* smooth8192 = smooth.empty() ? nullptr : find(results, smooth, 8192);
+    if (smooth8192 && smooth8192->wallToFirst.n > 0)
+        std::printf("target at 8192 for %s: wall at most 2 x the aliased PNG's: %.3f (%s); peak memory below "
+                    "its: %.3f (%s)\n",
+            smooth.c_str(), smooth8192->wallToFirst.median, verdict(smooth8192->wallToFirst, 2),
+            smooth8192->peakToFirst.median, smooth8192->peakToFirst.median < 1 ? "met" : "missed");
     if (then800 && then800->wallToFirst.n > 0) {
         const double wall = 1 / then800->wallToFirst.median;
         std::printf("target at 800 against %s: wall at most 1 x its: %.3f (%s)\n", before.c_str(), wall,

@@ -219,7 +219,7 @@ std::optional<QString> pdfDescription(const QByteArray& head, QString* why)
         *why = QStringLiteral("it was not written by hexagram");
         return std::nullopt;
     }
-    const std::optional<QString> subject = field("Subject");
+    std::optional<QString> subject = field("Subject");
     if (!subject) {
         *why = QStringLiteral("its record is damaged");
         return std::nullopt;

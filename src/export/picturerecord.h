@@ -44,7 +44,7 @@ QString dateProblem();
 
 // The limits on what is read back: a record is a few hundred bytes.
 constexpr qsizetype maxTextBytes = 4096;
-constexpr qsizetype maxHeadBytes = 64 * 1024;
+constexpr qsizetype maxHeadBytes = qsizetype(64) * 1024;
 
 // The command options recorded in the picture at `path` (a PNG, an SVG or a
 // PDF that hexagram wrote), each one word as commandOptions() gives them; or
