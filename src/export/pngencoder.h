@@ -5,6 +5,9 @@
 // from the top down and compressed on all cores while more are read.
 #pragma once
 
+#include "pngrowfilter.h"
+#include "pngstripdeflater.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
@@ -16,19 +19,18 @@
 #include <vector>
 
 // The picture is one zlib stream cut into strips: each strip is filtered and
-// deflated on a thread of its own, ending on a byte boundary (a sync flush),
-// with the end of the strip above it as its dictionary, so that the joined
-// stream compresses about as well as one made in a single pass. Strips are
-// queued only so far ahead of the threads, so that the encoder holds a few
-// strips at a time, never the whole picture. Where no thread can be started
-// (a tight limit on the address space), strips are compressed as they come,
-// on the caller's thread.
+// deflated on a thread of its own (see PngStripDeflater), and the pieces are
+// written in order as the file's chunks. Strips are queued only so far ahead
+// of the threads, so that the encoder holds a few strips at a time, never
+// the whole picture. Where no thread can be started (a tight limit on the
+// address space), strips are compressed as they come, on the caller's
+// thread.
 class PngEncoder
 {
 public:
     enum class RowOrder { TopDown, BottomUp };
 
-    static constexpr int bytesPerPixel = 3;
+    static constexpr int bytesPerPixel = PngRowFilter::bytesPerPixel;
 
     // A width × height picture (both at least 1), 8 bits per channel.
     PngEncoder(int width, int height);
@@ -55,34 +57,19 @@ private:
     struct Job
     {
         int index = 0;
-        QByteArray rows;
-        RowOrder order = RowOrder::TopDown;
-        // The raw rows just above the strip, top down: the last one is the
-        // row the first filters refer to, all are filtered again to give
-        // the dictionary.
-        QByteArray above;
-        // Whether `above` begins with the picture's first row.
-        bool aboveFromTop = false;
-        bool last = false;
+        PngStripDeflater::Strip strip;
     };
-    struct Piece
-    {
-        QByteArray deflated;
-        unsigned long adler = 0;
-        qsizetype inputBytes = 0;
-    };
+    using Piece = PngStripDeflater::Piece;
 
     void work();
     void compress(const Job& job);
-    QString compressStrip(const Job& job, Piece* piece) const;
     void fail(const QString& why);
-    QByteArray rowsAbove(const QByteArray& strip, RowOrder order) const;
     QByteArray assemble() const;
 
     const int width;
     const int height;
+    PngStripDeflater deflater;
     int preferredStripRows = 1;
-    int contextRows = 1;
     int rowsTaken = 0;
     int stripsTaken = 0;
     QByteArray previousTail;

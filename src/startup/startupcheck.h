@@ -5,11 +5,10 @@
 // its window or draw.
 #pragma once
 
-#include <QByteArray>
+#include "heldmessages.h"
+
 #include <QSize>
 #include <QString>
-
-#include <vector>
 
 class QOpenGLContext;
 
@@ -21,7 +20,9 @@ class QOpenGLContext;
 // until start-up has gone well, when release() hands them on to Qt's output;
 // their noise would drown the line. Should Qt give up while the application
 // object starts the window system, with a fatal error, the messages held
-// tell the check why.
+// tell the check why. The checks themselves stand in classes by what they
+// look at: WindowSystemCheck, ScreenCheck, OpenGLCheck and MemoryCheck;
+// HeldMessages holds Qt's messages.
 class StartupCheck
 {
 public:
@@ -60,21 +61,10 @@ public:
     bool canDraw(const QOpenGLContext* context) const;
 
 private:
-    struct Held
-    {
-        QtMsgType type;
-        QByteArray category;
-        QString text;
-    };
-
     bool refuse(const QString& problem) const;
-    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text);
-    static void watchConnection(QtMsgType type, const QMessageLogContext& context, const QString& text);
-    QString whyNoWindowSystem(const QString& fatalText) const;
-    static QString whyNoWayland();
-    static QString badScale(const char* setting);
+    // Refuses `problem`, if any.
+    bool check(const QString& problem) const;
 
     QString program;
-    QtMessageHandler previousHandler = nullptr;
-    std::vector<Held> held;
+    HeldMessages messages;
 };

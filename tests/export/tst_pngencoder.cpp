@@ -17,7 +17,18 @@
 
 namespace {
 
-enum class Content { Noise, Figure };
+enum class Content { Noise, Figure, FilterTie };
+
+// A row, on black, where the Sub and Paeth filters cost as much by the end of
+// their first block of bytes (512 after the first pixel) as the raw row does
+// in all: their trials stop there, unfinished, and must lose the tie.
+void makeFilterTie(QByteArray& rgb, qsizetype rowBytes)
+{
+    rgb.fill('\0');
+    for (qsizetype row = 0; row < rgb.size(); row += 2 * rowBytes)
+        for (const qsizetype i : {0, 1, 2, 515, 516, 517})
+            rgb[row + i] = 10;
+}
 
 // Packed RGB rows, top down. Noise defeats every filter and the window's
 // matches; the figure-like content has long runs and edges, where each of
@@ -25,6 +36,10 @@ enum class Content { Noise, Figure };
 QByteArray makePicture(int width, int height, Content content)
 {
     QByteArray rgb(qsizetype(width) * height * PngEncoder::bytesPerPixel, Qt::Uninitialized);
+    if (content == Content::FilterTie) {
+        makeFilterTie(rgb, qsizetype(width) * PngEncoder::bytesPerPixel);
+        return rgb;
+    }
     QRandomGenerator noise(20260);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -129,6 +144,8 @@ void tst_PngEncoder::decodesToThePixelsGiven_data()
         << 12000 << 30 << std::vector<int> {4} << Order::BottomUp << Content::Figure;
     QTest::newRow("noise in the encoder's strips")
         << 1500 << 1000 << std::vector<int> {} << Order::TopDown << Content::Noise;
+    QTest::newRow("a filter stopped early ties the best, and loses")
+        << 400 << 6 << std::vector<int> {} << Order::TopDown << Content::FilterTie;
 }
 
 void tst_PngEncoder::decodesToThePixelsGiven()
