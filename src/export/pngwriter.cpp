@@ -4,6 +4,7 @@
 // pngwriter.cpp: the figure drawn by the view off screen, as a PNG.
 #include "pngwriter.h"
 
+#include "picturerecord.h"
 #include "pngencoder.h"
 #include "smoothpainter.h"
 #include "vectorfigure.h"
@@ -25,6 +26,21 @@ void tell(const ExportProgress& progress, ExportStage stage, double done)
         progress(stage, done);
 }
 
+// An alpha channel only where the background is transparent.
+PngEncoder::Channels channelsOf(const PictureOptions& options)
+{
+    return options.transparent() ? PngEncoder::Channels::Rgba : PngEncoder::Channels::Rgb;
+}
+
+// The picture's record, in its text chunks.
+void addRecord(PngEncoder& encoder, const FigureParameters& figure, const PictureOptions& options)
+{
+    encoder.addText(PictureRecord::titleKey, PictureRecord::title(figure));
+    encoder.addText(PictureRecord::softwareKey, PictureRecord::software());
+    encoder.addText(
+        PictureRecord::descriptionKey, PictureRecord::description(figure, options, QStringLiteral("png")));
+}
+
 // The picture is compressed strip by strip as the view reads it back, so
 // that it is never held whole: the view's framebuffer is the only
 // full-size copy, and it is gone before the last strips are compressed.
@@ -34,7 +50,8 @@ QByteArray encoded(const FigureParameters& figure, const PictureOptions& options
     // A view whose window was never made draws nothing on the change, and
     // the figure is drawn once, off screen.
     view.setParameters(figure);
-    PngEncoder encoder(options.width, options.height);
+    PngEncoder encoder(options.width, options.height, channelsOf(options));
+    addRecord(encoder, figure, options);
     const int strips = (options.height + encoder.stripRows() - 1) / encoder.stripRows();
     int read = 0;
     tell(progress, ExportStage::Drawing, 0);
@@ -61,7 +78,8 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
 {
     const VectorFigure vector(figure, options);
     const SmoothPainter painter(vector);
-    PngEncoder encoder(options.width, options.height);
+    PngEncoder encoder(options.width, options.height, channelsOf(options));
+    addRecord(encoder, figure, options);
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U));
     std::vector<QByteArray> bands(static_cast<size_t>(threads));
     std::atomic<bool> outOfMemory = false;

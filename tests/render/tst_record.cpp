@@ -10,7 +10,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -84,9 +83,20 @@ QMap<QString, QString> recordFields(const QString& file, const QString& format, 
 {
     QMap<QString, QString> fields;
     if (format == QLatin1String("png")) {
-        QImageReader reader(file, "png");
-        for (const QString& key : reader.textKeys())
-            fields[key] = reader.text(key);
+        // Qt's reader joins a text's lines into one; pngcheck shows each
+        // chunk's keyword on a line, then its text's lines indented.
+        const Run check = runProgram(QStandardPaths::findExecutable("pngcheck"), {"-t", file});
+        if (check.status != 0)
+            *error = QString::fromLocal8Bit(check.out + check.err);
+        QString key;
+        for (const QString& line : QString::fromLatin1(check.out).split('\n')) {
+            if (line.startsWith(QLatin1String("    ")) && !key.isEmpty())
+                fields[key] += (fields[key].isEmpty() ? "" : "\n") + line.mid(4);
+            else if (line.endsWith(':') && !line.contains(' '))
+                key = line.chopped(1);
+            else
+                key.clear();
+        }
     } else if (format == QLatin1String("svg")) {
         QFile svg(file);
         if (!svg.open(QIODevice::ReadOnly))
@@ -157,6 +167,8 @@ void tst_Record::init()
 
 void tst_Record::skipWithout(const QString& format)
 {
+    if (format == QLatin1String("png") && QStandardPaths::findExecutable("pngcheck").isEmpty())
+        QSKIP("pngcheck is not installed (scripts/install-deps.sh --test installs it)");
     if (format == QLatin1String("pdf") && QStandardPaths::findExecutable("pdfinfo").isEmpty())
         QSKIP("pdfinfo is not installed (scripts/install-deps.sh --test installs it)");
 }

@@ -163,9 +163,16 @@ void tst_Render::backgroundAndShape_data()
     QTest::addColumn<QColor>("background"); // alpha 0: transparent
 
     const QColor teal(0, 128, 128), red(0xc0, 0x20, 0x20), ivory(255, 255, 240), navy(0, 0, 128);
+    const QColor clear = Qt::transparent;
     QTest::newRow("black, as before")
         << QStringList {"-d", "3", "-f", "--background", "black", "--size", "200"}
         << FigureParameters {3, true, false, Qt::white} << QSize(200, 200) << QColor(Qt::black);
+    QTest::newRow("transparent, outlined")
+        << QStringList {"-d", "4", "--background", "transparent", "--size", "300"}
+        << FigureParameters {4, false, false, Qt::white} << QSize(300, 300) << clear;
+    QTest::newRow("transparent, filled and shaded: the shades stay opaque")
+        << QStringList {"-d", "4", "-f", "-s", "-c", "teal", "--background", "transparent", "--size", "256"}
+        << FigureParameters {4, true, true, teal} << QSize(256, 256) << clear;
     QTest::newRow("a colour name") << QStringList {"-d", "3", "-f", "-c", "teal", "--background", "ivory",
         "--size", "200"} << FigureParameters {3, true, false, teal}
                                    << QSize(200, 200) << ivory;
@@ -175,6 +182,9 @@ void tst_Render::backgroundAndShape_data()
     QTest::newRow("wide: a desktop's shape")
         << QStringList {"-d", "4", "-f", "-s", "--size", "480x270"}
         << FigureParameters {4, true, true, Qt::white} << QSize(480, 270) << QColor(Qt::black);
+    QTest::newRow("tall, transparent")
+        << QStringList {"-d", "3", "--size", "270x480", "--background", "transparent"}
+        << FigureParameters {3, false, false, Qt::white} << QSize(270, 480) << clear;
     QTest::newRow("sides an odd number apart, on a colour")
         << QStringList {"-d", "4", "-f", "-c", "teal", "--size", "301x200", "--background", "ivory"}
         << FigureParameters {4, true, false, teal} << QSize(301, 200) << ivory;
