@@ -35,7 +35,8 @@ QString inWords(const FigureParameters& figure, const PictureOptions& options)
     words << (options.transparent()
             ? QStringLiteral("no background (transparent)")
             : QStringLiteral("background %1").arg(backgroundName(options.background)));
-    words << (options.smooth ? QStringLiteral("smooth edges") : QStringLiteral("aliased edges"));
+    words << (options.smooth ? QStringLiteral("smooth edges")
+                             : QStringLiteral("hard edges in a PNG, as on screen"));
     words << QStringLiteral("%1 x %2 pixels").arg(options.width).arg(options.height);
     return words.join(QStringLiteral(", ")) + QLatin1Char('.');
 }

@@ -194,16 +194,16 @@ void tst_Record::eachFileSaysHowItWasMade_data()
     for (const QString format : {"png", "svg", "pdf"}) {
         QTest::addRow("%s, the defaults", qPrintable(format))
             << format << QStringList {}
-            << QStringList {"Depth 1", "outlined", "base colour #ffffff", "background black", "aliased",
-                   "800 x 800 pixels"}
+            << QStringList {"Depth 1", "outlined", "base colour #ffffff", "background black",
+                   "hard edges in a PNG", "800 x 800 pixels"}
             << "--depth=1 --color=#ffffff --background=black --size=800x800";
         QTest::addRow("%s, every option", qPrintable(format))
             << format
             << QStringList {"-d", "6", "-f", "-s", "-c", "#C02020", "--background", "transparent", "--size",
-                   "480x270"}
+                   "480x270", "--smooth"}
             << QStringList {"Depth 6", "filled", "shaded by its depth", "base colour #c02020", "transparent",
-                   "480 x 270 pixels"}
-            << "--depth=6 --fill --shade --color=#c02020 --background=transparent --size=480x270";
+                   "smooth edges", "480 x 270 pixels"}
+            << "--depth=6 --fill --shade --color=#c02020 --background=transparent --size=480x270 --smooth";
         QTest::addRow("%s, colours by name", qPrintable(format))
             << format << QStringList {"-d", "3", "-c", "teal", "--background", "ivory", "--size", "64"}
             << QStringList {"Depth 3", "base colour #008080", "background #fffff0", "64 x 64 pixels"}
@@ -264,6 +264,9 @@ void tst_Record::likeDrawsTheSamePicture_data()
             << format << QStringList {"-d", "2", "--background", "transparent"} << QStringList {} << format
             << QStringList {"-d", "2", "--background", "transparent"};
     }
+    const QStringList smooth = every + QStringList {"--smooth", "--background", "transparent"};
+    QTest::newRow("png, smooth and transparent, to itself")
+        << "png" << smooth << QStringList {} << "png" << smooth;
     QTest::newRow("png to svg") << "png" << every << QStringList {} << "svg" << every;
     QTest::newRow("svg to pdf") << "svg" << every << QStringList {} << "pdf" << every;
     QTest::newRow("pdf to png, another colour")
