@@ -417,6 +417,8 @@ void tst_Vector::smoothPngIsTheSvgsPicture_data()
     QTest::newRow("the smallest picture") << QStringList {"-d", "2", "--size", "16"};
     QTest::newRow("on a colour, wide")
         << QStringList {"-d", "4", "-f", "-c", "navy", "--background", "ivory", "--size", "300x200"};
+    QTest::newRow("transparent, filled and shaded")
+        << QStringList {"-d", "5", "-f", "-s", "-c", "teal", "--background", "transparent", "--size", "300"};
     QTest::newRow("tall, outlined and shaded")
         << QStringList {"-d", "6", "-s", "-c", "#c02020", "--size", "200x420"};
 }
