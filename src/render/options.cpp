@@ -88,7 +88,13 @@ void declareOptions(QCommandLineParser& parser)
     const QString names = formatNameList();
     parser.setApplicationDescription(
         QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
-                       "A PNG needs an X display (or xvfb-run); an SVG or a PDF needs none.")
+                       "A PNG needs an X display (or xvfb-run); an SVG or a PDF needs none.\n"
+                       "Every picture says how it was made; --like takes that back.\n\n"
+                       "Examples:\n"
+                       "  hexagram-render -d 5 -f -s -c gold --background '#102040' --size 1920x1080 "
+                       "--smooth -o desktop.png\n"
+                       "  hexagram-render -d 4 -f --background transparent -o overlay.png\n"
+                       "  hexagram-render --like overlay.png --size 8192 -o poster.png")
             .arg(formatTitleList()));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this
     // tool does not take, since it reads its options before Qt starts.
