@@ -6,6 +6,7 @@
 #include "picturerecord.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QXmlStreamReader>
@@ -96,7 +97,8 @@ std::optional<QString> pngDescription(const QByteArray& head, QString* why)
             *why = QStringLiteral("a text chunk of %1 bytes is longer than any hexagram writes").arg(length);
             return std::nullopt;
         }
-        if (length > quint32(head.size() - at - 12)) {
+        const qsizetype room = head.size() - at - 12;
+        if (room < 0 || qint64(length) > qint64(room)) {
             *why = QStringLiteral("it ends inside a chunk, or has too much before its picture");
             return std::nullopt;
         }
@@ -150,6 +152,10 @@ std::optional<QString> svgDescription(const QByteArray& head, QString* why)
                 const QString text = xml.readElementText();
                 if (xml.hasError())
                     break;
+                if (text.size() > maxTextBytes) {
+                    *why = QStringLiteral("its description is longer than any hexagram writes");
+                    return std::nullopt;
+                }
                 return text;
             } else if (xml.name() != QLatin1String("title")) {
                 // hexagram writes the record before anything it draws.
@@ -296,6 +302,12 @@ QDateTime date()
 
 std::optional<QStringList> readOptions(const QString& path, QString* error)
 {
+    // Not a pipe, whose opening would wait for a writer, nor a device.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        *error = QStringLiteral("cannot take the figure from '%1': it is not a regular file").arg(path);
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read '%1': %2").arg(path, file.errorString());

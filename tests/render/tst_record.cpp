@@ -8,6 +8,7 @@
 #include "rendertool.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -16,6 +17,8 @@
 #include <QXmlStreamReader>
 
 #include <zlib.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -316,12 +319,18 @@ void tst_Record::likeRefusesWhatHexagramDidNotWrite_data()
     const QByteArray hexagram = hexagramPng(good);
 
     QTest::newRow("a missing file") << "missing.png" << QByteArray() << "cannot read";
+    // Opening a pipe would wait for a writer.
+    QTest::newRow("a named pipe") << "FIFO" << QByteArray() << "not a regular file";
+    QTest::newRow("a directory") << "DIRECTORY" << QByteArray() << "not a regular file";
     QTest::newRow("an empty file") << "empty.png" << QByteArray("") << "not a PNG, an SVG or a PDF";
     QTest::newRow("a text file") << "notes.png" << QByteArray("depth 2\n") << "not a PNG, an SVG or a PDF";
     QTest::newRow("a PNG from elsewhere") << "photo.png" << elsewhere << "not written by hexagram";
     QTest::newRow("a PNG that claims hexagram wrote it, with no description")
         << "star.png" << pngWithText({{"Software", "hexagram " + version.toLatin1()}}) << "no record";
     QTest::newRow("a PNG cut short in its record") << "star.png" << hexagram.left(60) << "ends";
+    // 33 bytes of signature and header, then a chunk's length and type, and
+    // two bytes of its text.
+    QTest::newRow("a PNG cut just after a chunk's type") << "star.png" << hexagram.left(43) << "ends";
     QByteArray flipped = hexagram;
     flipped[flipped.indexOf("--fill") + 3] = 'F';
     QTest::newRow("a PNG whose record's checksum fails") << "star.png" << flipped << "damaged";
@@ -372,7 +381,11 @@ void tst_Record::likeRefusesWhatHexagramDidNotWrite()
     QFETCH(QString, named);
 
     const QString source = tool.path(name);
-    if (!content.isNull()) {
+    if (name == QLatin1String("FIFO"))
+        QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+    else if (name == QLatin1String("DIRECTORY"))
+        QVERIFY(QDir().mkdir(source));
+    else if (!content.isNull()) {
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
     }
