@@ -70,7 +70,8 @@ void SaveDriver::answer(QWidget* modal)
         if (!std::exchange(filesAnswered, true))
             answerFiles(files);
     } else if (auto* colours = qobject_cast<QColorDialog*>(modal)) {
-        colourParent = colours->parentWidget() ? colours->parentWidget()->objectName() : QStringLiteral("none");
+        colourParent
+            = colours->parentWidget() ? colours->parentWidget()->objectName() : QStringLiteral("none");
         colours->setCurrentColor(QColor::fromString(answers.background));
         colours->accept();
     } else if (modal->objectName() == QLatin1String("pictureOptionsDialog")) {
