@@ -116,6 +116,21 @@ int main(int argc, char* argv[])
                     .arg(printable(argv[i])));
         arguments << QFile::decodeName(argv[i]);
     }
+    // Help and the version first, whatever --like names; then the options
+    // again, with the record of each --like in its place.
+    QCommandLineParser given;
+    declareOptions(given);
+    if (!given.parse(arguments))
+        return fail(badInput, given.errorText());
+    if (given.isSet("help")) {
+        say(stdout, helpText(given));
+        return 0;
+    }
+    if (given.isSet("version")) {
+        say(stdout,
+            QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
+        return 0;
+    }
     QString error;
     const std::optional<QStringList> expanded = withRecordedOptions(arguments, &error);
     if (!expanded)
@@ -124,15 +139,6 @@ int main(int argc, char* argv[])
     declareOptions(parser);
     if (!parser.parse(*expanded))
         return fail(badInput, parser.errorText());
-    if (parser.isSet("help")) {
-        say(stdout, helpText(parser));
-        return 0;
-    }
-    if (parser.isSet("version")) {
-        say(stdout,
-            QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
-        return 0;
-    }
     const std::optional<RenderOptions> options = readOptions(parser, &error);
     if (!options)
         return fail(badInput, error);

@@ -558,9 +558,13 @@ void tst_Render::helpAndVersion()
     const Run help = tool.run({"--help"});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith("Usage: hexagram-render [options]"));
-    for (const char* option :
-        {"--depth", "--fill", "--shade", "--color", "--size", "--output", "--format", "--version"})
+    for (const char* option : {"--depth", "--fill", "--shade", "--color", "--background", "--size",
+             "--smooth", "--like", "--output", "--format", "--version"})
         QVERIFY2(help.out.contains(option), option);
+    // Whatever --like names: help reads no file.
+    const Run beside = tool.run({"--like", tool.path("missing.png"), "--help"});
+    QCOMPARE(beside.status, 0);
+    QCOMPARE(beside.out, help.out);
 
     const Run version = tool.run({"--version"});
     QCOMPARE(version.status, 0);
