@@ -33,7 +33,7 @@ for arg in "$@"; do
     # and decode the pictures apart from Qt; reuse checks the licence of
     # every file.
     --test)
-        packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev lintian"
+        packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev binutils lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime pngcheck imagemagick"
         # Without what they recommend: mail, network and keyring tools.

@@ -7,6 +7,7 @@
 
 #include "exportprogress.h"
 #include "figureparameters.h"
+#include "picturefile.h"
 #include "pictureoptions.h"
 
 #include <QByteArray>
@@ -28,4 +29,4 @@ QByteArray pictureData(const FigureParameters& figure, const PictureOptions& opt
 // Returns why it could not, or an empty string.
 QString exportPicture(const FigureParameters& figure, const PictureOptions& options,
     const PictureFormat& format, const QString& destination, wGL* view = nullptr,
-    const ExportProgress& progress = {});
+    const ExportProgress& progress = {}, Waiting waiting = Waiting::ForReader);

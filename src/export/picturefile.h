@@ -11,13 +11,25 @@
 // The name that means standard output.
 inline const QString standardOutputName = QStringLiteral("-");
 
-// Why a picture could not be written to `path`, or an empty string. A
-// regular file is tried for real (a save file is opened beside it and then
-// dropped), so that a missing or read-only directory shows before anything
-// is drawn. Standard output is not tried.
-QString outputProblem(const QString& path);
+// Whether a write may wait for another program. A named pipe takes a
+// picture only as fast as its reader reads it, and opening one waits until
+// a reader comes: fine for a command line tool, as `cat > pipe` waits, but
+// a window would freeze for as long.
+enum class Waiting {
+    ForReader, // a named pipe is written when and as its reader reads
+    Never, // a named pipe or a socket is refused
+};
 
-// Writes `picture` to `path`: a regular file through a save file, so that it
-// is replaced whole or not at all; a device, a pipe or standard output
-// directly. Returns why it could not, or an empty string.
-QString writePictureFile(const QByteArray& picture, const QString& path);
+// Why a picture could not be written to `path`, or an empty string. A
+// regular file is tried for real (a file is made beside it and removed), so
+// that a missing or read-only directory shows before anything is drawn.
+// Standard output is not tried. The texts pass through the translation
+// lookup (context "PictureFile"), the system's reasons too.
+QString outputProblem(const QString& path, Waiting waiting = Waiting::ForReader);
+
+// Writes `picture` to `path`: a regular file through a file made beside it
+// and renamed over it once whole and synced, so that it is replaced whole or
+// not at all; a device, a pipe or standard output directly. Returns why it
+// could not, or an empty string.
+QString writePictureFile(
+    const QByteArray& picture, const QString& path, Waiting waiting = Waiting::ForReader);

@@ -10,6 +10,8 @@
 #include "svgwriter.h"
 #include "vectorfigure.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QByteArray writeSvg(
@@ -26,7 +28,7 @@ QByteArray writePdf(const FigureParameters& figure, const PictureOptions& option
     QByteArray document = pdfDocument(
         VectorFigure(figure, options), PictureRecord::description(figure, options, QStringLiteral("pdf")));
     if (document.isEmpty())
-        *error = QStringLiteral("cannot make the PDF");
+        *error = QCoreApplication::translate("ExportPicture", "cannot make the %1").arg(QLatin1String("PDF"));
     return document;
 }
 

@@ -10,6 +10,8 @@
 #include "vectorfigure.h"
 #include "wgl.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -18,7 +20,36 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace {
+
+constexpr qint64 mebibyte = qint64(1024) * 1024;
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("PngWriter", text);
+}
+
+int mebibytes(qint64 bytes)
+{
+    return int((bytes + mebibyte - 1) / mebibyte);
+}
+
+// Whether `bytes` more of address space can be had now, as under a limit on
+// it (ulimit -v). Reserved without access, it is counted as any mapping,
+// but takes no memory. Checked before drawing, as the driver does not say
+// why a framebuffer cannot be made, only that it cannot (and Qt warns of it
+// twice on stderr).
+bool canReserve(qint64 bytes)
+{
+    const auto length = size_t(bytes);
+    void* reserved = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED)
+        return false;
+    munmap(reserved, length);
+    return true;
+}
 
 void tell(const ExportProgress& progress, ExportStage stage, double done)
 {
@@ -62,12 +93,17 @@ QByteArray encoded(const FigureParameters& figure, const PictureOptions& options
             return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp);
         });
     if (!drawn && encoder.errorString().isEmpty()) {
-        *error = QStringLiteral("cannot draw the PNG: the OpenGL view gave no picture");
+        *error = translated("cannot draw the PNG: the OpenGL driver gave no picture of %1 × %2 pixels, which "
+                            "needs about %3 MiB")
+                     .arg(options.width)
+                     .arg(options.height)
+                     .arg(mebibytes(pngDrawingBytes(options)));
         return {};
     }
     QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
     if (png.isEmpty())
-        *error = QStringLiteral("cannot make the PNG: %1").arg(encoder.errorString());
+        *error = translated("cannot make the PNG: %1")
+                     .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
     return png;
 }
 
@@ -110,7 +146,8 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
         for (int i = 0; i < count; ++i) {
             QByteArray& band = bands[static_cast<size_t>(i)];
             if (outOfMemory || band.isEmpty()) {
-                *error = QStringLiteral("cannot make the PNG: out of memory");
+                *error = translated("cannot make the PNG: %1")
+                             .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
                 return {};
             }
             if (!encoder.addRows(std::move(band), PngEncoder::RowOrder::TopDown))
@@ -121,7 +158,8 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
     }
     QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
     if (png.isEmpty())
-        *error = QStringLiteral("cannot make the PNG: %1").arg(encoder.errorString());
+        *error = translated("cannot make the PNG: %1")
+                     .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
     return png;
 }
 
@@ -130,6 +168,14 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
 QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, wGL* view,
     QString* error, const ExportProgress& progress)
 {
+    if (!canReserve(pngDrawingBytes(options))) {
+        *error
+            = translated("not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
+                  .arg(options.width)
+                  .arg(options.height)
+                  .arg(mebibytes(pngDrawingBytes(options)));
+        return {};
+    }
     try {
         if (options.smooth)
             return smoothEncoded(figure, options, error, progress);
@@ -140,7 +186,20 @@ QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& opti
         }
         return encoded(figure, options, *view, error, progress);
     } catch (const std::bad_alloc&) {
-        *error = QStringLiteral("cannot make the PNG: out of memory");
+        *error = translated("cannot make the PNG: %1")
+                     .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
         return {};
     }
+}
+
+qint64 pngDrawingBytes(const PictureOptions& options)
+{
+    constexpr qint64 strips = 32 * mebibyte;
+    const qint64 frame = qint64(options.width) * options.height * 4;
+    // Smooth, no framebuffer is made: the bands being painted, one a
+    // thread, each in QPainter's picture and packed for the encoder.
+    if (options.smooth)
+        return 8 * qint64(options.width) * SmoothPainter::bandRows * 4 * 2 + strips;
+    const qint64 drawing = 64 * mebibyte + frame / 4;
+    return frame + drawing + strips;
 }

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 class wGL;
 
@@ -20,3 +21,12 @@ class wGL;
 // any, hears how far it has come.
 QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, wGL* view,
     QString* error, const ExportProgress& progress);
+
+// The memory drawing a PNG laid out as `options` say takes beside the
+// program and its OpenGL driver. Aliased: the picture's pixels as the driver
+// draws them; what the driver takes to draw them, measured at 40 to 80 MiB,
+// more for a larger picture (llvmpipe bins up to two scenes of the figure's
+// triangles, and does not survive running out while it does); and the
+// strips the PNG encoder holds while they are read back: no other copy of
+// the picture is made. Smooth: the bands being painted, and the strips.
+qint64 pngDrawingBytes(const PictureOptions& options);

@@ -8,6 +8,7 @@
 #include "picturefile.h"
 #include "pictureformat.h"
 #include "picturerecord.h"
+#include "pngwriter.h"
 #include "progressline.h"
 #include "startupcheck.h"
 #include "wgl.h"
@@ -41,20 +42,6 @@ int fail(int status, const QString& message)
     return status;
 }
 
-// The picture's pixels as the driver draws them; what the driver takes to
-// draw them, measured at 40 to 80 MiB, more for a larger picture (llvmpipe
-// bins up to two scenes of the figure's triangles, and does not survive
-// running out while it does); and the strips the PNG encoder holds while
-// they are read back: no other copy of the picture is made.
-qint64 frameBytes(const QSize& size)
-{
-    constexpr qint64 mebibyte = qint64(1024) * 1024;
-    const qint64 frame = qint64(size.width()) * size.height() * 4;
-    const qint64 drawing = 64 * mebibyte + frame / 4;
-    constexpr qint64 strips = 32 * mebibyte;
-    return frame + drawing + strips;
-}
-
 // A format drawn with OpenGL needs the window system and a context it can
 // draw with, checked first; the others need neither a display nor OpenGL:
 // the core application object is enough for QPdfWriter, as no text is drawn.
@@ -78,7 +65,7 @@ int render(int argc, char** argv, const RenderOptions& options)
         const QCoreApplication app(argc, argv);
         return written(nullptr);
     }
-    if (!check.hasRoomFor(frameBytes(options.picture.size())))
+    if (!check.hasRoomFor(pngDrawingBytes(options.picture)))
         return failure;
     const QGuiApplication app(argc, argv);
     // The view's window is never made: it draws the picture off screen, in

@@ -29,11 +29,16 @@ QString extensionList()
     return list;
 }
 
+// Digits 0 to 9 only, as written: toInt() would also take spaces around the
+// number and a sign.
 std::optional<int> wholeNumber(const QString& text, int low, int high)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < low || value > high)
+    // Anchored whole: "$" would also match before a last newline.
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}")));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    const int value = text.toInt();
+    if (value < low || value > high)
         return std::nullopt;
     return value;
 }
@@ -229,7 +234,8 @@ std::optional<QColor> colourNamed(const QString& text)
 {
     // QColor takes more: #rgb, #aarrggbb and longer forms, names with
     // spaces in and around them, and "transparent", which draws nothing.
-    static const QRegularExpression form(QStringLiteral("^(#[0-9A-Fa-f]{6}|[A-Za-z]+)$"));
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("#[0-9A-Fa-f]{6}|[A-Za-z]+")));
     if (!form.match(text).hasMatch() || text.compare(QLatin1String("transparent"), Qt::CaseInsensitive) == 0)
         return std::nullopt;
     const QColor colour = QColor::fromString(text);

@@ -118,14 +118,14 @@ bool PictureSaver::askForOptions(const PictureFormat& format)
 void PictureSaver::write(const QString& path, const PictureFormat& format)
 {
     // Checked before drawing, which takes seconds for a large PNG.
-    QString problem = outputProblem(path);
+    QString problem = outputProblem(path, Waiting::Never);
     if (problem.isEmpty()) {
         const BusyCursor busy;
         // With a view of its own, which is never on screen: the window's
         // view draws no frame for it.
         PictureOptions chosen = options;
         chosen.smooth = chosen.smooth && format.name == QLatin1String("png");
-        problem = exportPicture(view->parameters(), chosen, format, path);
+        problem = exportPicture(view->parameters(), chosen, format, path, nullptr, {}, Waiting::Never);
     }
     if (problem.isEmpty())
         return;

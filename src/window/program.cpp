@@ -39,6 +39,7 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
         return 1;
     QApplication app(argc, argv);
     installToolkitTranslation(app);
+    installMessageTranslation(app);
 
     // The window lives for the whole run; closing it, the last window, ends
     // the event loop. Declared after the application, it goes before it.

@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// translations.cpp: Qt's own dialogs in the panel's language.
+// translations.cpp: Qt's own dialogs and the export module's messages in
+// the panel's language.
 #include "translations.h"
+
+#include "messagetranslator.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -19,4 +22,9 @@ bool installToolkitTranslation(QCoreApplication& app)
         return false;
     translator->setParent(&app);
     return QCoreApplication::installTranslator(translator.release());
+}
+
+void installMessageTranslation(QCoreApplication& app)
+{
+    QCoreApplication::installTranslator(new MessageTranslator(&app));
 }

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// translations.h: Qt's own dialogs in the panel's language.
+// translations.h: Qt's own dialogs and the export module's messages in the
+// panel's language.
 #pragma once
 
 class QCoreApplication;
@@ -12,3 +13,8 @@ class QCoreApplication;
 // missing nothing is installed and Qt's English texts stay, without a word.
 // Says whether it installed the translation.
 bool installToolkitTranslation(QCoreApplication& app);
+
+// Installs the Russian of the export module's messages and of the system's
+// reasons in them (see MessageTranslator) in `app`, so that a failed save or
+// copy is told in the panel's language, whole.
+void installMessageTranslation(QCoreApplication& app);

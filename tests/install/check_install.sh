@@ -9,7 +9,9 @@
 # freedesktop validators without a remark. Also that the manual pages and
 # the changelog are there, compressed without a name or time in the gzip
 # header, that the changelog's entries are the AppStream releases, and that
-# the copyright file holds the licence's terms as LICENSE has them.
+# the copyright file holds the licence's terms as LICENSE has them, and that
+# the installed programs carry no RPATH or RUNPATH: they need no library
+# outside the system's folders.
 #
 #   check_install.sh BUILD_DIR VERSION
 #
@@ -20,7 +22,7 @@ version=$2
 # shellcheck source-path=SCRIPTDIR source=../shared/checklib.sh
 . "$(dirname "$0")/../shared/checklib.sh"
 
-need_tools desktop-file-validate appstreamcli dpkg-parsechangelog
+need_tools desktop-file-validate appstreamcli dpkg-parsechangelog readelf
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -29,6 +31,12 @@ install_tree "$build_dir" "$root"
 # two menus.
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "$id.desktop does not validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate has remarks on $id.desktop: $out"
+
+for program in hexagram hexagram-render; do
+    [ -x "$usr/bin/$program" ] || fail "bin/$program is not installed"
+    paths=$(readelf -d "$usr/bin/$program" | grep -E '\((RPATH|RUNPATH)\)' || true)
+    [ -z "$paths" ] || fail "bin/$program searches for libraries outside the system's folders: $paths"
+done
 
 value() {
     sed -n "s/^$1=//p" "$desktop" | head -n 1

@@ -16,8 +16,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <array>
 #include <memory>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(FigureParameters)
 
@@ -56,10 +64,13 @@ private slots:
     void rejectsBadInput();
     void decodersAgree_data();
     void decodersAgree();
+    void writesANamedPipeOnceItIsRead_data();
+    void writesANamedPipeOnceItIsRead();
     void aFailedWriteFailsCleanly_data();
     void aFailedWriteFailsCleanly();
     void aFailedWriteKeepsTheOldFile_data();
     void aFailedWriteKeepsTheOldFile();
+    void aReadOnlyFileIsKept();
     void withinAMemoryLimit_data();
     void withinAMemoryLimit();
     void noDisplayFailsCleanly();
@@ -250,6 +261,18 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("size 15") << QStringList {"--size", "15"} << "--size";
     QTest::newRow("size 8193") << QStringList {"--size", "8193"} << "'8193'";
     QTest::newRow("size negative") << QStringList {"--size=-800"} << "'-800'";
+    // A whole number as written: the digits and nothing else.
+    QTest::newRow("size with a space before") << QStringList {"--size", " 800"} << "' 800'";
+    QTest::newRow("size with a space after") << QStringList {"--size", "800 "} << "'800 '";
+    QTest::newRow("size with a newline after: quoted on one line")
+        << QStringList {"--size", "16\n"} << "'16\\n'";
+    QTest::newRow("size with a plus sign") << QStringList {"--size", "+800"} << "'+800'";
+    QTest::newRow("size in other digits") << QStringList {"--size", "٨٠٠"} << "'٨٠٠'";
+    QTest::newRow("size past what an int holds") << QStringList {"--size", "4294968096"} << "'4294968096'";
+    QTest::newRow("size in hexadecimal") << QStringList {"--size", "0x320"} << "'0x320'";
+    QTest::newRow("depth with a space before") << QStringList {"-d", " 2"} << "' 2'";
+    QTest::newRow("depth with a plus sign") << QStringList {"-d", "+2"} << "'+2'";
+    QTest::newRow("depth empty") << QStringList {"--depth="} << "--depth";
     QTest::newRow("colour unknown") << QStringList {"--color", "blurple"} << "'blurple'";
     QTest::newRow("colour short of a digit") << QStringList {"-c", "#12345"} << "'#12345'";
     QTest::newRow("colour empty") << QStringList {"--color="} << "--color";
@@ -376,6 +399,61 @@ void tst_Render::decodersAgree()
     QVERIFY(byImageMagick.out == byQt);
 }
 
+void tst_Render::writesANamedPipeOnceItIsRead_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("png") << "png";
+    QTest::newRow("svg") << "svg";
+}
+
+// As `cat > pipe` does: the tool waits, after drawing, until a reader comes,
+// then writes the very file it writes to a regular one. The reader here
+// never waits itself: it polls, so that a tool that never opens the pipe
+// fails the case instead of hanging it.
+void tst_Render::writesANamedPipeOnceItIsRead()
+{
+    QFETCH(QString, format);
+    const QString pipe = tool.path(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QStringList options = {"-d", "5", "-f", "--format", format};
+    QProcess process;
+    process.setProcessEnvironment(tool.environment());
+    process.start(RenderTool::program(), options + QStringList {"-o", pipe});
+    QVERIFY(process.waitForStarted());
+    // Not read yet: the tool waits for its reader, and does not give up.
+    QTest::qWait(1000);
+    QCOMPARE(process.state(), QProcess::Running);
+
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QByteArray read;
+    QElapsedTimer waited;
+    waited.start();
+    // A reader sees the end only once a writer has come and gone.
+    for (bool ended = false; !ended && waited.elapsed() < childRunLimit;) {
+        pollfd ready {fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        std::array<char, 65536> buffer {};
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got > 0)
+            read.append(buffer.data(), got);
+        ended = got == 0 && (ready.revents & POLLHUP);
+    }
+    ::close(fd);
+    QVERIFY2(process.waitForFinished(childRunLimit), "hexagram-render did not end once its pipe was read");
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+
+    const QString file = tool.path(QStringLiteral("star.") + format);
+    const Run reference = tool.run(options + QStringList {"-o", file});
+    QVERIFY2(reference.status == 0, reference.err.constData());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY2(read == written.readAll(),
+        qPrintable(QStringLiteral("%1 bytes read from the pipe").arg(read.size())));
+}
+
 void tst_Render::aFailedWriteFailsCleanly_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -468,6 +546,42 @@ void tst_Render::aFailedWriteKeepsTheOldFile()
     if (fullDisk)
         expected.prepend(QStringLiteral("filler"));
     QCOMPARE(after, expected);
+}
+
+// A file its owner made read-only stays as it is, though the folder would
+// let a new file be renamed over it. Root may write any file, so as root
+// the tool runs as nobody, in a folder nobody owns.
+void tst_Render::aReadOnlyFileIsKept()
+{
+    const QString file = tool.path(QStringLiteral("star.svg"));
+    const QByteArray old("the old picture");
+    {
+        QFile existing(file);
+        QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write(old) == old.size());
+    }
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    Run result;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("running as root, without setpriv to run the tool as another user");
+        constexpr uid_t nobody = 65534;
+        QVERIFY(::chown(QFile::encodeName(tool.scratchDir()).constData(), nobody, nobody) == 0);
+        QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nobody) == 0);
+        result = runProgram(setpriv,
+            {"--reuid=65534", "--regid=65534", "--clear-groups", RenderTool::program(), "-o", file},
+            tool.environment());
+    } else {
+        result = tool.run({"-o", file});
+    }
+    QCOMPARE(result.status, 2);
+    const QList<QByteArray> lines = result.err.trimmed().split('\n');
+    QVERIFY2(lines.size() == 1 && lines.front().contains("Permission denied"), result.err.constData());
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {"star.svg"});
 }
 
 void tst_Render::withinAMemoryLimit_data()

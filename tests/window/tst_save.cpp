@@ -13,15 +13,28 @@
 #include "rendertool.h"
 #include "savedriver.h"
 #include "screengrab.h"
+#include "translations.h"
 #include "wgl.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(SaveAnswers)
 
@@ -69,6 +82,139 @@ void makeWritable(const QString& dir)
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// The address space this process has mapped, as the kernel counts it
+// against a limit on it.
+qint64 mappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// A limit on this process's address space (ulimit -v) while it lives; the
+// limit as it was afterwards.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_AS, &before);
+        const rlimit limited {rlim_t(bytes), before.rlim_max};
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &before); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit before {};
+};
+
+// Reads a named pipe if the save has not returned in ten seconds, which
+// would free a window that waits on it: the test then fails instead of
+// hanging, and says so.
+class PipeRescue
+{
+public:
+    explicit PipeRescue(const QString& pipe)
+        : watcher([this, name = QFile::encodeName(pipe)] { watch(name); })
+    { }
+    ~PipeRescue()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        changed.notify_all();
+        watcher.join();
+    }
+    PipeRescue(const PipeRescue&) = delete;
+    PipeRescue& operator=(const PipeRescue&) = delete;
+
+    std::atomic<bool> rescued = false;
+
+private:
+    void watch(const QByteArray& pipe)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (changed.wait_for(lock, std::chrono::seconds(10), [this] { return done; }))
+            return;
+        rescued = true;
+        const int fd = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        std::array<char, 65536> buffer {};
+        while (!changed.wait_for(lock, std::chrono::milliseconds(10), [this] { return done; })) {
+            while (fd >= 0 && ::read(fd, buffer.data(), buffer.size()) > 0) { }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    std::thread watcher;
+};
+
+// Qt's messages about framebuffers while it lives, of any kind: Qt tells of
+// a framebuffer it cannot make as debug output, on stderr all the same.
+class FramebufferMessages
+{
+public:
+    FramebufferMessages()
+    {
+        heard().clear();
+        previous() = qInstallMessageHandler(&hear);
+    }
+    ~FramebufferMessages() { qInstallMessageHandler(previous()); }
+    FramebufferMessages(const FramebufferMessages&) = delete;
+    FramebufferMessages& operator=(const FramebufferMessages&) = delete;
+
+    QStringList lines() const { return heard(); }
+
+private:
+    static QStringList& heard()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    static QtMessageHandler& previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void hear(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.contains(QLatin1String("ramebuffer")))
+            heard() << message;
+        if (previous())
+            previous()(type, context, message);
+    }
+};
+
+// A file system of 64 KiB of its own, mounted over a folder: only root may
+// mount one. Empty where it is mounted, else why not.
+QString mountSmallDisk(const QString& dir)
+{
+    const Run mounted = runProgram(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", dir});
+    return mounted.status == 0 ? QString()
+                               : QStringLiteral("mount: ") + QString::fromLocal8Bit(mounted.err).trimmed();
+}
+
+// Fills the folder's file system, so that the next write fails for room.
+void fillUp(const QString& dir)
+{
+    QFile filler(dir + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray block(1024, 'x');
+    while (filler.write(block) == block.size()) { }
+}
+
 } // namespace
 
 class tst_Save : public QObject
@@ -86,6 +232,8 @@ private slots:
     void cancelWritesNothing();
     void aFailureShowsOneMessageAndKeepsTheFile_data();
     void aFailureShowsOneMessageAndKeepsTheFile();
+    void aFailureIsToldWholeInThePanelsLanguage_data();
+    void aFailureIsToldWholeInThePanelsLanguage();
     void theChoicesAreKeptForTheRun();
 
 private:
@@ -99,11 +247,15 @@ private:
     std::unique_ptr<QWidget> window;
     wGL* view = nullptr;
     QString unwritable;
+    QString mounted;
 };
 
 void tst_Save::initTestCase()
 {
     QVERIFY2(tool.setupError().isEmpty(), qPrintable(tool.setupError()));
+    // As the program does: the message boxes in the panel's language.
+    installToolkitTranslation(*qApp);
+    installMessageTranslation(*qApp);
 }
 
 void tst_Save::init()
@@ -121,6 +273,8 @@ void tst_Save::cleanup()
 {
     if (!unwritable.isEmpty())
         makeWritable(std::exchange(unwritable, QString()));
+    if (!mounted.isEmpty())
+        runProgram(QStringLiteral("umount"), {std::exchange(mounted, QString())});
     window.reset();
 }
 
@@ -272,6 +426,100 @@ void tst_Save::aFailureShowsOneMessageAndKeepsTheFile()
     QCOMPARE(scratchFiles(), existing.isEmpty() ? QStringList() : QStringList {"star.png"});
     if (!existing.isEmpty())
         QCOMPARE(contents(path), existing);
+}
+
+void tst_Save::aFailureIsToldWholeInThePanelsLanguage_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("reason"); // what the message says why, as a pattern
+
+    const QString full = QStringLiteral("На устройстве не осталось свободного места");
+    // A name the file dialog takes as it is, for a device that takes no byte.
+    QTest::newRow("a full device, by a link to it") << "/dev/full" << 800 << full;
+    QTest::newRow("a full disk, with a file there before") << "full disk" << 800 << full;
+    // Root may write past a folder's permissions, but not into an immutable
+    // one, which the system refuses otherwise.
+    QTest::newRow("a read-only folder, with a file there before")
+        << "read-only folder" << 800 << "Отказано в доступе|Операция не позволена";
+    QTest::newRow("a named pipe, which nothing reads") << "named pipe" << 800 << "именованный канал";
+    QTest::newRow("too little memory for the picture")
+        << "little memory" << 8192 << "недостаточно памяти.*8192 × 8192.*около 416 МиБ";
+}
+
+// One message box, all of it in Russian but for the file's name and the
+// formats' own names; the reason is the system's, in the same language; the
+// file that was there is as it was; the window never waits on a pipe; and
+// Qt says nothing of a framebuffer it could not make.
+void tst_Save::aFailureIsToldWholeInThePanelsLanguage()
+{
+    QFETCH(QString, target);
+    QFETCH(int, size);
+    QFETCH(QString, reason);
+
+    QString path = tool.path(QStringLiteral("star.png"));
+    const QByteArray old("the old picture");
+    const auto putOld = [&] {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(old) == old.size();
+    };
+    bool keepsOld = true;
+    std::unique_ptr<AddressSpaceLimit> limit;
+    if (target.startsWith(QLatin1Char('/'))) {
+        if (!QFile::exists(target))
+            QSKIP(qPrintable(target + QStringLiteral(" is not on this system")));
+        QVERIFY(QFile::link(target, path));
+        keepsOld = false;
+    } else if (target == QLatin1String("full disk")) {
+        if (const QString why = mountSmallDisk(tool.scratchDir()); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        mounted = tool.scratchDir();
+        QVERIFY(putOld());
+        fillUp(tool.scratchDir());
+    } else if (target == QLatin1String("read-only folder")) {
+        QVERIFY(putOld());
+        const QString why = makeUnwritable(tool.scratchDir());
+        unwritable = tool.scratchDir();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    } else if (target == QLatin1String("named pipe")) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        keepsOld = false;
+    } else {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP(
+            "AddressSanitizer maps terabytes of shadow memory: no limit on the address space leaves it room");
+#endif
+        QVERIFY(putOld());
+        // Room for the dialogs, not for the picture's framebuffer.
+        limit = std::make_unique<AddressSpaceLimit>(mappedBytes() + qint64(160) * 1024 * 1024);
+    }
+    const QStringList before
+        = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    SaveDriver driver(SaveAnswers {QString(), path, size});
+    const FramebufferMessages qtSaid;
+    {
+        const PipeRescue rescue(target == QLatin1String("named pipe") ? path : QString());
+        save();
+        QVERIFY2(!rescue.rescued, "the window waited on the pipe until something read it");
+    }
+    limit.reset();
+    QVERIFY2(qtSaid.lines().isEmpty(), qPrintable(qtSaid.lines().join(QLatin1Char('\n'))));
+    QCOMPARE(driver.failures.size(), 1);
+    const QString message = driver.failures.first();
+
+    QVERIFY2(QRegularExpression(reason).match(message).hasMatch(), qPrintable(message));
+    QString words = message;
+    words.remove(path).remove(QFileInfo(path).fileName());
+    for (const char* name : {"PNG", "OpenGL"})
+        words.remove(QLatin1String(name));
+    QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+        qPrintable(QStringLiteral("not all in the panel's language: ") + message));
+    if (keepsOld) {
+        QCOMPARE(contents(path), old);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    }
 }
 
 // The first save opens in the home folder, at PNG and 800 pixels; the next

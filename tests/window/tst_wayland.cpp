@@ -256,13 +256,15 @@ QString tst_Wayland::expand(QString text) const
         .replace(QLatin1String("$NOT_A_SOCKET"), compositor->configFile());
 }
 
-// No X display: only what any process needs, the sanitizers' settings when
-// the test runs under them, and the case's own.
+// No X display: only what any process needs (its home and XDG folders
+// among it, so that its files go where the test's own go), the sanitizers'
+// settings when the test runs under them, and the case's own.
 void tst_Wayland::start(QProcess& program, const QStringList& settings, const QString& binary) const
 {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment env;
-    for (const char* name : {"PATH", "HOME", "LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    for (const char* name : {"PATH", "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+             "XDG_STATE_HOME", "LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
         if (own.contains(QLatin1String(name)))
             env.insert(QLatin1String(name), own.value(QLatin1String(name)));
     }
