@@ -104,6 +104,9 @@ QByteArray SmoothPainter::band(int band) const
     const int rows = std::min(bandRows, figure.height() - top);
     const int width = figure.width();
     QImage image(width, rows, hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // Qt gives up on an image it cannot allocate with a null one.
+    if (image.isNull())
+        return {};
     image.fill(hasAlpha() ? QColor(Qt::transparent) : figure.background());
     {
         QPainter painter(&image);
@@ -130,10 +133,23 @@ QByteArray SmoothPainter::band(int band) const
             painter.fillPath(path, layer.colour);
         }
     }
-    const QImage packed = image.convertToFormat(hasAlpha() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    // Packed here, pixel by pixel: QImage's own conversion hands a large
+    // picture to Qt's thread pool and waits on it, and where no thread can
+    // start (a tight limit on the address space) it waits for ever.
+    const bool alpha = hasAlpha();
     const qsizetype rowBytes = qsizetype(width) * pixelBytes();
     QByteArray out(rowBytes * rows, Qt::Uninitialized);
-    for (int y = 0; y < rows; ++y)
-        std::copy_n(packed.constScanLine(y), rowBytes, out.data() + y * rowBytes);
+    for (int y = 0; y < rows; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        auto* to = reinterpret_cast<uchar*>(out.data() + y * rowBytes);
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = alpha ? qUnpremultiply(line[x]) : line[x];
+            *to++ = static_cast<uchar>(qRed(pixel));
+            *to++ = static_cast<uchar>(qGreen(pixel));
+            *to++ = static_cast<uchar>(qBlue(pixel));
+            if (alpha)
+                *to++ = static_cast<uchar>(qAlpha(pixel));
+        }
+    }
     return out;
 }

@@ -31,8 +31,8 @@ public:
     bool hasAlpha() const;
     int pixelBytes() const { return hasAlpha() ? 4 : 3; }
     // The rows of band `band`, top down, packed RGB, or RGBA (not
-    // premultiplied) where the background is transparent. Safe to call from
-    // several threads at once.
+    // premultiplied) where the background is transparent; empty where its
+    // picture cannot be allocated. Safe to call from several threads at once.
     QByteArray band(int band) const;
 
 private:

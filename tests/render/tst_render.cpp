@@ -606,6 +606,13 @@ void tst_Render::withinAMemoryLimit_data()
         << deepest + QStringList {"-o", "star.png"} << qint64(2048) << "written";
     QTest::newRow("PNG, 8192 px, 4 GiB")
         << deepest + QStringList {"-o", "star.png"} << qint64(4096) << "written";
+    // Smooth, no framebuffer is made; the bands are packed without Qt's
+    // thread pool, whose threads cannot start here.
+    QTest::newRow("smooth PNG, 8192 px, 640 MiB")
+        << deepest + QStringList {"--smooth", "-o", "star.png"} << qint64(640) << "written";
+    QTest::newRow("smooth transparent PNG, 8192 px, 640 MiB")
+        << deepest + QStringList {"--smooth", "--background", "transparent", "-o", "star.png"} << qint64(640)
+        << "written";
     QTest::newRow("SVG, 8192 px, 100 MiB")
         << deepest + QStringList {"-o", "star.svg"} << qint64(100) << "written";
     // Qt makes the whole document in memory, at about the limit.
