@@ -1,18 +1,15 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// renderbench.cpp: the render tools run with fork and exec, timed to their
+// renderbench.cpp: the render tools run through the launcher, timed to their
 // exit, their CPU time and peak memory from wait4.
 #include "renderbench.h"
 
 #include <QTemporaryDir>
 
-#include <chrono>
+#include <array>
 #include <cstdio>
-#include <fcntl.h>
-#include <sched.h>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,57 +35,65 @@ std::vector<std::string> expanded(
     return args;
 }
 
-bool setCpus(const std::string& cpus)
+// Through the launcher, so that the run's peak memory is its own and not
+// what the benchmark held when it forked.
+Run runOnce(const std::vector<std::string>& args, const std::string& out, const std::string& cpus,
+    const std::vector<std::string>& unset = {}, const std::vector<std::string>& set = {})
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::istringstream list(cpus);
-    for (std::string cpu; std::getline(list, cpu, ',');)
-        CPU_SET(std::stoi(cpu), &set);
-    return sched_setaffinity(0, sizeof set, &set) == 0;
-}
-
-double ms(const timeval& t)
-{
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-}
-
-Run runOnce(const std::vector<std::string>& args, const std::string& out, const std::string& cpus)
-{
+    std::vector<std::string> line = {RENDER_LAUNCHER};
+    if (!cpus.empty())
+        line.insert(line.end(), {"-c", cpus});
+    for (const std::string& name : unset)
+        line.insert(line.end(), {"-u", name});
+    for (const std::string& setting : set)
+        line.insert(line.end(), {"-e", setting});
+    line.emplace_back("--");
+    line.insert(line.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const std::string& arg : args)
+    argv.reserve(line.size() + 1);
+    for (const std::string& arg : line)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     unlink(out.c_str());
-    const auto start = std::chrono::steady_clock::now();
+    Run run;
+    std::array<int, 2> report {};
+    if (pipe(report.data()) != 0)
+        return run;
     const pid_t pid = fork();
     if (pid == 0) {
-        // Only the child's own chatter is silenced; a failed run shows in
-        // the table.
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        if (!cpus.empty() && !setCpus(cpus))
-            _exit(126);
-        execvp(argv[0], argv.data());
+        dup2(report[1], STDOUT_FILENO);
+        close(report[0]);
+        close(report[1]);
+        execv(argv[0], argv.data());
         _exit(127);
     }
-    Run run;
-    if (pid < 0)
-        return run;
+    close(report[1]);
+    std::string text;
+    std::array<char, 256> buffer {};
+    for (ssize_t got; (got = read(report[0], buffer.data(), buffer.size())) > 0;)
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    close(report[0]);
     int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return run;
+    int exitStatus = -1;
+    long peakKiB = 0;
+    std::istringstream fields(text);
+    if (!(fields >> exitStatus >> run.wallMs >> run.cpuMs >> peakKiB))
+        return run;
+    run.peakMiB = static_cast<double>(peakKiB) / 1024;
     struct stat written
     {
     };
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && stat(out.c_str(), &written) == 0;
+    run.ok = exitStatus == 0 && stat(out.c_str(), &written) == 0;
     run.fileBytes = run.ok ? static_cast<long>(written.st_size) : 0;
     return run;
+}
+
+Run runSubject(const RenderSubject& subject, int size, const std::string& svg, const std::string& out,
+    const std::string& cpus)
+{
+    return runOnce(expanded(subject.argv, size, svg, out), out, cpus, subject.unset, subject.set);
 }
 
 std::size_t rsvgIndex(const std::vector<RenderSubject>& subjects)
@@ -122,7 +127,7 @@ std::vector<RenderResult> measureRender(const std::vector<RenderSubject>& subjec
         // One run of each first, unmeasured: the file cache then holds them
         // all, and a subject that cannot run at all is named.
         for (const RenderSubject& subject : subjects)
-            if (!runOnce(expanded(subject.argv, size, svg, out), out, plan.cpus).ok) {
+            if (!runSubject(subject, size, svg, out, plan.cpus).ok) {
                 *error = subject.argv.front() + " failed at " + std::to_string(size) + " pixels";
                 return {};
             }
@@ -133,7 +138,7 @@ std::vector<RenderResult> measureRender(const std::vector<RenderSubject>& subjec
             std::vector<Run> inRound(n);
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t s = (static_cast<std::size_t>(round) + k) % n;
-                inRound[s] = runOnce(expanded(subjects[s].argv, size, svg, out), out, plan.cpus);
+                inRound[s] = runSubject(subjects[s], size, svg, out, plan.cpus);
             }
             for (std::size_t s = 0; s < n; ++s) {
                 const Run& r = inRound[s];
@@ -202,42 +207,42 @@ void printRender(const std::vector<RenderResult>& results, const std::vector<Ren
             r.size, spread(r.wallMs, "%.0f").c_str(), spread(r.cpuMs, "%.0f").c_str(),
             spread(r.peakMiB, "%.0f").c_str(), spread(r.wallToFirst).c_str(), spread(r.peakToFirst).c_str(),
             spread(r.wallToRsvg).c_str(), r.fileBytes, r.failed ? "  (some runs failed)" : "");
-    // The targets are set against the other build, where one was given.
-    std::string before, smooth;
+    // This build's subjects against rsvg-convert, and against the other
+    // build's peak memory, where one was given.
+    const RenderSubject* other = nullptr;
+    for (const RenderSubject& subject : subjects)
+        if (subject.otherBuild)
+            other = &subject;
     for (const RenderSubject& subject : subjects) {
-        if (subject.name.find("the other build") != std::string::npos)
-            before = subject.name;
-        else if (subject.name.find("smooth") != std::string::npos)
-            smooth = subject.name;
-    }
-    const RenderResult* now8192 = find(results, subjects.front().name, 8192);
-    const RenderResult* then8192 = before.empty() ? nullptr : find(results, before, 8192);
-    const RenderResult* then800 = before.empty() ? nullptr : find(results, before, 800);
-    if (now8192) {
-        std::printf("target at 8192: wall at most 0.5 x rsvg-convert's: %.3f (%s)\n",
-            now8192->wallToRsvg.median, verdict(now8192->wallToRsvg, 0.5));
-    }
-    if (now8192 && then8192 && then8192->wallToFirst.n > 0) {
-        // The other build's ratio to this one, turned round.
-        const double wall = 1 / then8192->wallToFirst.median, peak = 1 / then8192->peakToFirst.median;
-        std::printf("target at 8192 against %s: wall at most %s x its: %.3f (%s); peak memory at most 0.45 x "
-                    "its: %.3f (%s)\n",
-            before.c_str(), plan.cpus.empty() ? "0.35" : "0.6", wall,
-            wall <= (plan.cpus.empty() ? 0.35 : 0.6) ? "met" : "missed", peak,
-            peak <= 0.45 ? "met" : "missed");
+        if (subject.otherBuild || subject.argv.front() == "rsvg-convert")
+            continue;
+        if (const RenderResult* at800 = find(results, subject.name, 800))
+            std::printf("target at 800, %s: wall at most 1 x rsvg-convert's: %.3f (%s)\n",
+                subject.name.c_str(), at800->wallToRsvg.median, verdict(at800->wallToRsvg, 1));
+        const RenderResult* at8192 = find(results, subject.name, 8192);
+        if (!at8192)
+            continue;
+        std::printf("target at 8192, %s: wall at most 0.35 x rsvg-convert's: %.3f (%s)\n",
+            subject.name.c_str(), at8192->wallToRsvg.median, verdict(at8192->wallToRsvg, 0.35));
+        const RenderResult* before = other ? find(results, other->name, 8192) : nullptr;
+        if (before && before->peakMiB.n > 0 && at8192->peakMiB.n > 0)
+            std::printf("target at 8192, %s: peak memory at most %s's: %.0f MiB against %.0f (%s)\n",
+                subject.name.c_str(), other->name.c_str(), at8192->peakMiB.median, before->peakMiB.median,
+                at8192->peakMiB.median <= before->peakMiB.median ? "met" : "missed");
     }
     // Smooth edges cost at most twice the aliased picture's time and stay
     // under its peak memory.
-    const RenderResult* smooth8192 = smooth.empty() ? nullptr : find(results, smooth, 8192);
-    if (smooth8192 && smooth8192->wallToFirst.n > 0)
-        std::printf("target at 8192 for %s: wall at most 2 x the aliased PNG's: %.3f (%s); peak memory below "
-                    "its: %.3f (%s)\n",
-            smooth.c_str(), smooth8192->wallToFirst.median, verdict(smooth8192->wallToFirst, 2),
-            smooth8192->peakToFirst.median, smooth8192->peakToFirst.median < 1 ? "met" : "missed");
-    if (then800 && then800->wallToFirst.n > 0) {
-        const double wall = 1 / then800->wallToFirst.median;
-        std::printf("target at 800 against %s: wall at most 1 x its: %.3f (%s)\n", before.c_str(), wall,
-            wall <= 1 ? "met" : "missed");
+    for (const RenderSubject& subject : subjects) {
+        if (subject.name.find("smooth") == std::string::npos)
+            continue;
+        const RenderResult* at8192 = find(results, subject.name, 8192);
+        if (!at8192 || at8192->wallToFirst.n == 0)
+            continue;
+        std::printf(
+            "target at 8192, %s: wall at most 2 x %s's: %.3f (%s); peak memory below its: %.3f (%s)\n",
+            subject.name.c_str(), subjects.front().name.c_str(), at8192->wallToFirst.median,
+            verdict(at8192->wallToFirst, 2), at8192->peakToFirst.median,
+            at8192->peakToFirst.median < 1 ? "met" : "missed");
     }
     std::fflush(stdout);
 }

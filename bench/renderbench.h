@@ -16,6 +16,12 @@ struct RenderSubject
     // The command, with SIZE, SVG and OUT standing for the picture's size,
     // the SVG to draw and the file to write.
     std::vector<std::string> argv;
+    // Taken out of its environment: "DISPLAY" draws with no display.
+    std::vector<std::string> unset;
+    // Set in its environment, as "NAME=VALUE".
+    std::vector<std::string> set;
+    // Another build of the program, which the targets are set against.
+    bool otherBuild = false;
 };
 
 struct RenderResult

@@ -13,9 +13,11 @@
 set -eu
 
 # zlib1g-dev: the PNG encoder's deflate (its runtime, zlib1g, is in every
-# Debian system and the package names it); qt6-translations-l10n puts Qt's
-# own dialogs in the panel's language.
-packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri zlib1g-dev fonts-dejavu-core"
+# Debian system and the package names it); libegl-dev: EGL, which draws the
+# PNG with no display; qt6-translations-l10n puts Qt's own dialogs in the
+# panel's language.
+packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri zlib1g-dev"
+packages="$packages fonts-dejavu-core"
 packages="$packages qt6-translations-l10n"
 lean=""
 for arg in "$@"; do

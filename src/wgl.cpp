@@ -94,7 +94,7 @@ void wGL::setParameters(const FigureParameters& parameters)
     updateGL();
 }
 
-bool wGL::renderStrips(const QSize& picture, const QRect& figure, const QColor& background, int rows,
+bool wGL::renderStrips(const QSize& picture, const QRect& square, const QColor& background, int rows,
     const std::function<bool(QByteArray strip)>& take)
 {
     QOpenGLContext* gl = context();
@@ -109,12 +109,14 @@ bool wGL::renderStrips(const QSize& picture, const QRect& figure, const QColor& 
     {
         QOpenGLFramebufferObject target(picture);
         if (target.isValid() && target.bind()) {
-            // GL's rows count from the bottom.
-            clearColour = background;
-            drawFrame(
-                QRect(figure.x(), picture.height() - figure.bottom() - 1, figure.width(), figure.height()));
-            clearColour = Qt::black;
-            read = readStrips(picture, background.alpha() < 255, rows, take);
+            if (!initialized) {
+                initialized = true;
+                initializeGL();
+            }
+            paintPicture(parameters(), picture, square, background);
+            // The window's next frame sets its viewport again.
+            viewportSize = QSize();
+            read = readFrameStrips(picture, background.alpha() < 255, rows, take);
         }
     }
     gl->doneCurrent();
@@ -158,7 +160,7 @@ void wGL::updateGL()
         return;
     }
     const qreal ratio = devicePixelRatio();
-    drawFrame(QRect(0, 0, qRound(width() * ratio), qRound(height() * ratio)));
+    drawFrame(qRound(width() * ratio), qRound(height() * ratio));
     gl->swapBuffers(this);
     frameRatio = ratio;
     emit frameSwapped();
@@ -210,20 +212,93 @@ bool wGL::isOnScreen() const
     return isExposed() && topOf(this)->isExposed();
 }
 
-// The clear fills the whole frame, whatever the viewport.
-void wGL::drawFrame(const QRect& viewport)
+void wGL::drawFrame(int width, int height)
 {
     if (!initialized) {
         initialized = true;
         initializeGL();
     }
-    glViewport(viewport.x(), viewport.y(), viewport.width(), viewport.height());
+    // A viewport call may make the driver look up the drawable again before
+    // the next draw (Mesa's software drivers do, from the window system), so
+    // it is made only when the size drawn into changes: the first frame, a
+    // new pixel ratio, the off-screen picture and the window after it. The
+    // figure covers the whole surface only if every such change sets it.
+    const QSize pixels(width, height);
+    if (pixels != viewportSize) {
+        glViewport(0, 0, width, height);
+        viewportSize = pixels;
+    }
     paintGL();
 }
 
-// The bound framebuffer's rows, from the top of the picture down; GL's first
-// row is the bottom one.
-bool wGL::readStrips(
+// Nothing to set up once: every paint sets all the GL state it draws with,
+// and the parameters live in the view.
+void wGL::initializeGL() { }
+
+void wGL::paintGL()
+{
+    paintFrame(parameters());
+}
+
+void wGL::paintStarOfDavid(unsigned int iteration) const
+{
+    paintStars(parameters(), iteration);
+}
+
+void paintFrame(const FigureParameters& figure, const QColor& background)
+{
+    // A frame off screen may follow one in the window, in the same context:
+    // each frame sets what the figure depends on.
+    glClearColor(channel(background.red()), channel(background.green()), channel(background.blue()),
+        channel(background.alpha()));
+    glPolygonMode(GL_FRONT_AND_BACK, figure.fill ? GL_FILL : GL_LINE);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(channel(figure.base.red()), channel(figure.base.green()), channel(figure.base.blue()));
+    paintTria();
+    paintStars(figure, 1);
+}
+
+void paintStars(const FigureParameters& figure, unsigned int iteration)
+{
+    const auto maxDepth = static_cast<unsigned int>(figure.depth);
+    if (iteration >= maxDepth)
+        return;
+
+    if (figure.shaded) {
+        auto shade = [&](int component) {
+            return static_cast<float>(shadedChannel(component, iteration, maxDepth));
+        };
+        glColor3f(shade(figure.base.red()), shade(figure.base.green()), shade(figure.base.blue()));
+    }
+
+    glPushMatrix();
+    glRotated(starTurn, 0, 0, -1);
+    paintTria();
+    glPopMatrix();
+
+    for (double angle : childAngles) {
+        glPushMatrix();
+        if (angle != 0)
+            glRotated(angle, 0, 0, -1);
+        glTranslated(0, childOffset, 0);
+        glScaled(childScale, childScale, childScale);
+        paintStars(figure, iteration + 1);
+        glPopMatrix();
+    }
+}
+
+void paintPicture(
+    const FigureParameters& figure, const QSize& picture, const QRect& square, const QColor& background)
+{
+    // GL's rows count from the bottom.
+    glViewport(square.x(), picture.height() - square.bottom() - 1, square.width(), square.height());
+    paintFrame(figure, background);
+}
+
+bool readFrameStrips(
     const QSize& picture, bool alpha, int rows, const std::function<bool(QByteArray strip)>& take)
 {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -239,52 +314,4 @@ bool wGL::readStrips(
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return taken;
-}
-
-// Nothing to set up once: every paint sets all the GL state it draws with,
-// and the parameters live in the view.
-void wGL::initializeGL() { }
-
-void wGL::paintGL()
-{
-    // A frame off screen may follow one in the window, in the same context:
-    // each frame sets what the figure depends on.
-    glClearColor(channel(clearColour.red()), channel(clearColour.green()), channel(clearColour.blue()),
-        channel(clearColour.alpha()));
-    glPolygonMode(GL_FRONT_AND_BACK, fill ? GL_FILL : GL_LINE);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor3f(channel(baseColor.red()), channel(baseColor.green()), channel(baseColor.blue()));
-    paintTria();
-    paintStarOfDavid(1);
-}
-
-void wGL::paintStarOfDavid(unsigned int iteration)
-{
-    if (iteration >= maxDepth)
-        return;
-
-    if (coloredDepth) {
-        auto shade = [&](int component) {
-            return static_cast<float>(shadedChannel(component, iteration, maxDepth));
-        };
-        glColor3f(shade(baseColor.red()), shade(baseColor.green()), shade(baseColor.blue()));
-    }
-
-    glPushMatrix();
-    glRotated(starTurn, 0, 0, -1);
-    paintTria();
-    glPopMatrix();
-
-    for (double angle : childAngles) {
-        glPushMatrix();
-        if (angle != 0)
-            glRotated(angle, 0, 0, -1);
-        glTranslated(0, childOffset, 0);
-        glScaled(childScale, childScale, childScale);
-        paintStarOfDavid(iteration + 1);
-        glPopMatrix();
-    }
 }

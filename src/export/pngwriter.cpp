@@ -9,11 +9,13 @@
 #include "smoothpainter.h"
 #include "vectorfigure.h"
 #include "wgl.h"
+#include "windowlesscontext.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -23,6 +25,11 @@
 #include <sys/mman.h>
 
 namespace {
+
+// Draws the picture of `options` into a framebuffer of its size and hands
+// its strips of `rows` rows to `take`.
+using StripDrawing = std::function<bool(const FigureParameters& figure, const PictureOptions& options,
+    int rows, const std::function<bool(QByteArray strip)>& take)>;
 
 constexpr qint64 mebibyte = qint64(1024) * 1024;
 
@@ -51,6 +58,12 @@ bool canReserve(qint64 bytes)
     return true;
 }
 
+// The square the figure fills, y down.
+QRect squareOf(const PictureOptions& options)
+{
+    return {options.figureOrigin(), QSize(options.figureSide(), options.figureSide())};
+}
+
 void tell(const ExportProgress& progress, ExportStage stage, double done)
 {
     if (progress)
@@ -72,26 +85,21 @@ void addRecord(PngEncoder& encoder, const FigureParameters& figure, const Pictur
         PictureRecord::descriptionKey, PictureRecord::description(figure, options, QStringLiteral("png")));
 }
 
-// The picture is compressed strip by strip as the view reads it back, so
-// that it is never held whole: the view's framebuffer is the only
+// The picture is compressed strip by strip as `draw` reads it back, so
+// that it is never held whole: the framebuffer it draws into is the only
 // full-size copy, and it is gone before the last strips are compressed.
-QByteArray encoded(const FigureParameters& figure, const PictureOptions& options, wGL& view, QString* error,
-    const ExportProgress& progress)
+QByteArray encoded(const FigureParameters& figure, const PictureOptions& options, const StripDrawing& draw,
+    QString* error, const ExportProgress& progress)
 {
-    // A view whose window was never made draws nothing on the change, and
-    // the figure is drawn once, off screen.
-    view.setParameters(figure);
     PngEncoder encoder(options.width, options.height, channelsOf(options));
     addRecord(encoder, figure, options);
     const int strips = (options.height + encoder.stripRows() - 1) / encoder.stripRows();
     int read = 0;
     tell(progress, ExportStage::Drawing, 0);
-    const QRect square(options.figureOrigin(), QSize(options.figureSide(), options.figureSide()));
-    const bool drawn = view.renderStrips(
-        options.size(), square, options.background, encoder.stripRows(), [&](QByteArray strip) {
-            tell(progress, ExportStage::ReadingBack, double(read++) / strips);
-            return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp);
-        });
+    const bool drawn = draw(figure, options, encoder.stripRows(), [&](QByteArray strip) {
+        tell(progress, ExportStage::ReadingBack, double(read++) / strips);
+        return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp);
+    });
     if (!drawn && encoder.errorString().isEmpty()) {
         *error = translated("cannot draw the PNG: the OpenGL driver gave no picture of %1 × %2 pixels, which "
                             "needs about %3 MiB")
@@ -163,10 +171,10 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
     return png;
 }
 
-} // namespace
-
-QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, wGL* view,
-    QString* error, const ExportProgress& progress)
+// What both kinds of context share: the memory checked first, running out
+// of it told in one line; smooth edges painted without either.
+QByteArray guarded(const FigureParameters& figure, const PictureOptions& options,
+    const std::function<QByteArray()>& make, QString* error, const ExportProgress& progress)
 {
     if (!canReserve(pngDrawingBytes(options))) {
         *error
@@ -179,12 +187,7 @@ QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& opti
     try {
         if (options.smooth)
             return smoothEncoded(figure, options, error, progress);
-        std::unique_ptr<wGL> own;
-        if (!view) {
-            own = std::make_unique<wGL>();
-            view = own.get();
-        }
-        return encoded(figure, options, *view, error, progress);
+        return make();
     } catch (const std::bad_alloc&) {
         *error = translated("cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
@@ -192,14 +195,56 @@ QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& opti
     }
 }
 
+} // namespace
+
+QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, wGL* view,
+    QString* error, const ExportProgress& progress)
+{
+    return guarded(
+        figure, options,
+        [&] {
+            std::unique_ptr<wGL> own;
+            if (!view) {
+                own = std::make_unique<wGL>();
+                view = own.get();
+            }
+            // A view whose window was never made draws nothing on the
+            // change, and the figure is drawn once, off screen.
+            const StripDrawing draw = [view](const FigureParameters& figure, const PictureOptions& options,
+                                          int rows, const std::function<bool(QByteArray strip)>& take) {
+                view->setParameters(figure);
+                return view->renderStrips(options.size(), squareOf(options), options.background, rows, take);
+            };
+            return encoded(figure, options, draw, error, progress);
+        },
+        error, progress);
+}
+
+QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options,
+    WindowlessContext& context, QString* error, const ExportProgress& progress)
+{
+    return guarded(
+        figure, options,
+        [&] {
+            const StripDrawing draw
+                = [&context](const FigureParameters& figure, const PictureOptions& options, int rows,
+                      const std::function<bool(QByteArray strip)>& take) {
+                      return context.renderStrips(
+                          figure, options.size(), squareOf(options), options.background, rows, take);
+                  };
+            return encoded(figure, options, draw, error, progress);
+        },
+        error, progress);
+}
+
 qint64 pngDrawingBytes(const PictureOptions& options)
 {
     constexpr qint64 strips = 32 * mebibyte;
-    const qint64 frame = qint64(options.width) * options.height * 4;
     // Smooth, no framebuffer is made: the bands being painted, one a
     // thread, each in QPainter's picture and packed for the encoder.
     if (options.smooth)
         return 8 * qint64(options.width) * SmoothPainter::bandRows * 4 * 2 + strips;
+    const qint64 frame = qint64(options.width) * options.height * 4;
     const qint64 drawing = 64 * mebibyte + frame / 4;
     return frame + drawing + strips;
 }

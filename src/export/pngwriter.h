@@ -12,15 +12,22 @@
 #include <QString>
 #include <QtGlobal>
 
+class WindowlessContext;
 class wGL;
 
-// The PNG of the figure laid out as `options` say, drawn off screen by `view`
-// (which then draws that figure), or by a view of its own where that is
-// null; needs a GUI application. Empty, with the reason in `error`, where
-// OpenGL cannot draw it or the picture cannot be encoded. `progress`, if
-// any, hears how far it has come.
+// The PNG of the figure laid out as `options` say, drawn off screen by
+// `view` (which then draws that figure), or by a view of its own where that
+// is null; needs a GUI application. Smooth, it is painted on the CPU and
+// needs no view. Empty, with the reason in `error`, where OpenGL cannot draw
+// it or the picture cannot be encoded. `progress`, if any, hears how far it
+// has come.
 QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, wGL* view,
     QString* error, const ExportProgress& progress);
+
+// The same picture drawn by the view's calls in `context`, made with no
+// window system; needs no GUI application.
+QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options,
+    WindowlessContext& context, QString* error, const ExportProgress& progress);
 
 // The memory drawing a PNG laid out as `options` say takes beside the
 // program and its OpenGL driver. Aliased: the picture's pixels as the driver

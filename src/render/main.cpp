@@ -4,6 +4,7 @@
 // main.cpp: hexagram-render, draws the figure off screen and writes it to a
 // file in one of the export module's formats.
 #include "exportpicture.h"
+#include "memorylimit.h"
 #include "options.h"
 #include "picturefile.h"
 #include "pictureformat.h"
@@ -12,6 +13,7 @@
 #include "progressline.h"
 #include "startupcheck.h"
 #include "wgl.h"
+#include "windowlesscontext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,10 +21,14 @@
 #include <QGuiApplication>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,38 +48,116 @@ int fail(int status, const QString& message)
     return status;
 }
 
-// A format drawn with OpenGL needs the window system and a context it can
-// draw with, checked first; the others need neither a display nor OpenGL:
-// the core application object is enough for QPdfWriter, as no text is drawn.
-// Qt's warnings are held, as they are while the window system starts, until
-// the picture is written, so that a failure, such as memory running out
-// while a framebuffer or a document is made, is told in one line.
+// llvmpipe bins each of the figure's thousands of draws into memory it
+// takes from malloc's heap, 60 to 80 MiB whatever the picture's size, and
+// the kernel's work to hand that over 4 KiB at a time is a third of a small
+// picture's time. The heap is grown once, before the driver starts, and
+// the system is asked for huge pages in it (where it gives them on
+// request, as Debian's kernel does); what is never touched takes no
+// memory, but a huge page partly used counts whole, some 30 MiB more at
+// the peak. So only for a frame of up to 64 MiB (4096 pixels square),
+// whose time the heap's pages weigh on; a larger one's time goes to
+// drawing and compressing it. Not under a limit on the address space,
+// which the growth would count against.
+void growHeapInHugePages()
+{
+    constexpr std::size_t hugePage = std::size_t(2) << 20;
+    constexpr int mebibyte = 1 << 20;
+    // The heap, not a mapping of its own, for the request below; the
+    // growth comes on top of it, and stays when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 32 * mebibyte);
+    mallopt(M_TRIM_THRESHOLD, 512 * mebibyte);
+    mallopt(M_TOP_PAD, 96 * mebibyte);
+    auto* first = static_cast<char*>(std::malloc(16 * std::size_t(mebibyte)));
+    if (first) {
+        const auto offset = [](const char* at) { return reinterpret_cast<std::uintptr_t>(at) % hugePage; };
+        char* start = first + (hugePage - offset(first)) % hugePage;
+        char* end = static_cast<char*>(sbrk(0));
+        end -= offset(end);
+        if (end > start)
+            madvise(start, static_cast<std::size_t>(end - start), MADV_HUGEPAGE);
+        std::free(first);
+    }
+    // glibc's defaults again for what comes later: the framebuffer's
+    // strips and large buffers in mappings of their own.
+    mallopt(M_TOP_PAD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
+// A small picture is rasterised on the drawing thread: llvmpipe's threads,
+// one for each core, take longer to start and to hand each scene over than
+// they save on so few pixels. The same frame as the PNG encoder's one
+// strip, whose picture one thread also compresses.
+void rasteriseSmallPictureInline(const QSize& size)
+{
+    constexpr qint64 mostInlineFrameBytes = qint64(4) << 20;
+    if (qint64(size.width()) * size.height() * 4 <= mostInlineFrameBytes
+        && !qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "0");
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// A format drawn with OpenGL is drawn in a context made with no window
+// system, which starts sooner than one made through a display, and works
+// where there is none. Where no such context can be made, the view's own,
+// through the window system, draws the same picture; where there is no
+// display either, one line says what is missing. The other formats need
+// neither a display nor OpenGL: the core application object is enough for
+// QPdfWriter, as no text is drawn. Qt's warnings are held, as they are
+// while the window system starts, until the picture is written, so that a
+// failure, such as memory running out while a framebuffer or a document is
+// made, is told in one line.
 int render(int argc, char** argv, const RenderOptions& options)
 {
     StartupCheck check("hexagram-render");
     ProgressLine progress(stderr);
-    const auto written = [&](wGL* view) {
-        const QString problem = exportPicture(
-            options.figure, options.picture, *options.format, options.output, view, progress.callback());
+    const auto written = [&](const QString& problem) {
         progress.finish();
         if (!problem.isEmpty())
             return fail(failure, problem);
         check.release();
         return 0;
     };
+    const auto exported = [&](wGL* view) {
+        return written(exportPicture(
+            options.figure, options.picture, *options.format, options.output, view, progress.callback()));
+    };
     if (!options.format->needsOpenGL) {
         const QCoreApplication app(argc, argv);
-        return written(nullptr);
+        return exported(nullptr);
     }
     if (!check.hasRoomFor(pngDrawingBytes(options.picture)))
         return failure;
+    constexpr qint64 mostHugeFrameBytes = qint64(64) << 20;
+    const QSize size = options.picture.size();
+    if (qint64(size.width()) * size.height() * 4 <= mostHugeFrameBytes && !MemoryLimit().isSet())
+        growHeapInHugePages();
+    rasteriseSmallPictureInline(size);
+    {
+        WindowlessContext windowless;
+        if (windowless.problem().isEmpty()) {
+            const QCoreApplication app(argc, argv);
+            QString problem;
+            const QByteArray png
+                = pngPicture(options.figure, options.picture, windowless, &problem, progress.callback());
+            return written(png.isEmpty() ? problem : writePictureFile(png, options.output));
+        }
+        if (!hasDisplay()) {
+            check.canDrawWithoutDisplay(options.format->title, windowless.problem());
+            return failure;
+        }
+    }
     const QGuiApplication app(argc, argv);
     // The view's window is never made: it draws the picture off screen, in
     // the context the check has seen.
     wGL view;
     if (!check.canDraw(view.context()))
         return failure;
-    return written(&view);
+    return exported(&view);
 }
 
 } // namespace

@@ -60,6 +60,11 @@ bool StartupCheck::canDraw(const QOpenGLContext* context) const
     return check(OpenGLCheck::whyCannotDraw(context));
 }
 
+bool StartupCheck::canDrawWithoutDisplay(const QString& picture, const QString& missing) const
+{
+    return check(OpenGLCheck::whyCannotDrawWithoutDisplay(picture, missing));
+}
+
 bool StartupCheck::check(const QString& problem) const
 {
     return problem.isEmpty() || refuse(problem);

@@ -59,6 +59,10 @@ public:
     // Whether the view can draw with its context, made and not yet used;
     // null where none could be made. If not, says why.
     bool canDraw(const QOpenGLContext* context) const;
+    // Where no display is set: whether `picture` ("PNG") can be drawn in a
+    // context made without one, which lacks what `missing` says (nothing,
+    // where it is empty); if not, says so, and what would serve.
+    bool canDrawWithoutDisplay(const QString& picture, const QString& missing) const;
 
 private:
     bool refuse(const QString& problem) const;

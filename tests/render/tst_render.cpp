@@ -73,7 +73,10 @@ private slots:
     void aReadOnlyFileIsKept();
     void withinAMemoryLimit_data();
     void withinAMemoryLimit();
-    void noDisplayFailsCleanly();
+    void sameWithAndWithoutADisplay_data();
+    void sameWithAndWithoutADisplay();
+    void refusedWhereNoContextCanBeMade_data();
+    void refusedWhereNoContextCanBeMade();
     void helpAndVersion();
     void cleanupTestCase();
 
@@ -663,15 +666,88 @@ void tst_Render::withinAMemoryLimit()
     QVERIFY(!QFile::exists(file));
 }
 
-void tst_Render::noDisplayFailsCleanly()
+void tst_Render::sameWithAndWithoutADisplay_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("the deepest figure, filled and shaded, in many strips")
+        << QStringList {"-d", "7", "-f", "-s", "--size", "2048"};
+    QTest::newRow("outlined and shaded at an odd size")
+        << QStringList {"-d", "5", "-s", "-c", "#264b87", "--size", "1001"};
+    QTest::newRow("the defaults") << QStringList {};
+    QTest::newRow("the smallest picture") << QStringList {"-d", "3", "-f", "--size", "16"};
+}
+
+// Drawn with no display, with one, and through the window system where EGL
+// is kept from drawing: three contexts, one picture.
+void tst_Render::sameWithAndWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    if (!RenderTool::hasDisplay())
+        QSKIP("this test has no display to give the tool");
+    QProcessEnvironment noEgl;
+    noEgl.insert(QStringLiteral("__EGL_VENDOR_LIBRARY_FILENAMES"), tool.path("no-such-vendor.json"));
+    struct Way
+    {
+        const char* how;
+        bool display;
+        QProcessEnvironment extra;
+    };
+    const std::array<Way, 3> ways = {{{"without a display", false, {}}, {"with a display", true, {}},
+        {"through the window system", true, noEgl}}};
+
+    QByteArray first;
+    for (const auto& way : ways) {
+        const QString file = tool.path(QStringLiteral("star %1.png").arg(QLatin1String(way.how)));
+        const QStringList line = arguments + QStringList {"-o", file};
+        const Run result = way.display ? tool.runWithDisplay(line, way.extra) : tool.runWithoutDisplay(line);
+        QVERIFY2(result.status == 0 && result.err.isEmpty(), qPrintable(way.how + (": " + result.err)));
+        const QImage picture = QImage(file, "png").convertToFormat(QImage::Format_RGB888);
+        QVERIFY2(!picture.isNull(), way.how);
+        const QByteArray pixels(reinterpret_cast<const char*>(picture.constBits()),
+            static_cast<qsizetype>(picture.sizeInBytes()));
+        if (first.isEmpty())
+            first = pixels;
+        QVERIFY2(pixels == first, qPrintable(QStringLiteral("drawn %1, the pixels differ").arg(way.how)));
+    }
+}
+
+void tst_Render::refusedWhereNoContextCanBeMade_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("missing");
+
+    // glvnd's EGL then knows no driver at all; Mesa's, none to load.
+    QTest::newRow("no EGL vendor") << "__EGL_VENDOR_LIBRARY_FILENAMES"
+                                   << "DIR/no-such-vendor.json"
+                                   << "the EGL library finds no driver";
+    QTest::newRow("no Mesa driver") << "LIBGL_DRIVERS_PATH"
+                                    << "DIR"
+                                    << "the EGL library finds no driver";
+}
+
+// With no display either, one line says what is missing and what would
+// serve, and nothing is written.
+void tst_Render::refusedWhereNoContextCanBeMade()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, missing);
+    QProcessEnvironment broken;
+    broken.insert(variable, value.replace(QLatin1String("DIR"), tool.scratchDir()));
+
     const QString file = tool.path("star.png");
-    const Run result = tool.runWithoutDisplay({"-o", file});
+    const Run result = tool.runWithoutDisplay({"-o", file}, broken);
     QCOMPARE(result.status, 1);
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
-    QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: "), result.err.constData());
+    QVERIFY2(lines.size() == 1, result.err.constData());
+    QVERIFY2(lines.front().startsWith("hexagram-render: cannot draw the PNG without a display: "),
+        result.err.constData());
+    QVERIFY2(lines.front().contains(missing.toUtf8()), result.err.constData());
+    QVERIFY2(lines.front().endsWith("set DISPLAY to an X display, or run it under xvfb-run"),
+        result.err.constData());
     QVERIFY(!QFile::exists(file));
-    QVERIFY(QDir(tool.scratchDir()).isEmpty());
 }
 
 void tst_Render::helpAndVersion()

@@ -3,7 +3,10 @@
 
 // rendertool.h: hexagram-render as its tests run it, as from a desktop
 // session, writing into a scratch directory of each case's own. The tests
-// that use it are built with HEXAGRAM_RENDER, the tool's path.
+// that use it are built with HEXAGRAM_RENDER, the tool's path. Where
+// HEXAGRAM_TEST_WITHOUT_DISPLAY is 1, as for the second run of the render
+// tests, the tool runs as on a build server instead: with no display of
+// any kind.
 #pragma once
 
 #include "childprocess.h"
@@ -23,6 +26,16 @@ public:
     {
         QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        if (qEnvironmentVariable("HEXAGRAM_TEST_WITHOUT_DISPLAY") == QLatin1String("1"))
+            env = withoutDisplay(env);
+    }
+
+    // Whether the tool runs with no display, as set at the start.
+    bool runsWithoutDisplay() const { return withoutDisplay(env) == env; }
+    // Whether this test itself has a display the tool can be given.
+    static bool hasDisplay()
+    {
+        return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     }
 
     // Empty when the tool can be run, else why not.
@@ -74,16 +87,35 @@ public:
         return runProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, program()}, env);
     }
 
-    // With no display of any kind: no X, no Wayland, no Qt platform named.
-    Run runWithoutDisplay(const QStringList& arguments) const
+    // With no display of any kind: no X, no Wayland, no Qt platform named;
+    // `extra` set besides.
+    Run runWithoutDisplay(const QStringList& arguments, const QProcessEnvironment& extra = {}) const
     {
-        QProcessEnvironment bare = env;
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            bare.remove(QLatin1String(name));
-        return runProgram(program(), arguments, bare);
+        return runProgram(program(), arguments, withExtra(withoutDisplay(env), extra));
+    }
+    // On this test's own display, whatever the run's setting; `extra` set
+    // besides.
+    Run runWithDisplay(const QStringList& arguments, const QProcessEnvironment& extra = {}) const
+    {
+        QProcessEnvironment shown = QProcessEnvironment::systemEnvironment();
+        shown.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        return runProgram(program(), arguments, withExtra(shown, extra));
     }
 
 private:
+    static QProcessEnvironment withoutDisplay(QProcessEnvironment bare)
+    {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            bare.remove(QLatin1String(name));
+        return bare;
+    }
+    static QProcessEnvironment withExtra(QProcessEnvironment base, const QProcessEnvironment& extra)
+    {
+        for (const QString& name : extra.keys())
+            base.insert(name, extra.value(name));
+        return base;
+    }
+
     QTemporaryDir runtimeDir;
     std::unique_ptr<QTemporaryDir> scratch;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
