@@ -6,15 +6,12 @@
 
 #include "exportpicture.h"
 #include "pictureformat.h"
+#include "picturemimedata.h"
 #include "wgl.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMessageBox>
-#include <QMimeData>
-
-#include <memory>
 
 PictureCopier::PictureCopier(QWidget* window, const wGL* view)
     : QObject(window)
@@ -39,11 +36,5 @@ void PictureCopier::copy()
             window, tr("Копировать изображение"), tr("Изображение не скопировано: %1").arg(problem));
         return;
     }
-    auto data = std::make_unique<QMimeData>();
-    // The PNG as the export module wrote it, byte for byte; other image
-    // types are made from the image on request.
-    data->setImageData(QImage::fromData(png, "png"));
-    data->setData(QStringLiteral("image/png"), png);
-    data->setData(QStringLiteral("image/svg+xml"), svg);
-    QGuiApplication::clipboard()->setMimeData(data.release());
+    QGuiApplication::clipboard()->setMimeData(new PictureMimeData(png, svg));
 }
