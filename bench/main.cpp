@@ -169,8 +169,9 @@ void runStartup(const Options& options)
         std::printf("the other build: %s\n", options.otherHexagram.c_str());
 }
 
-// hexagram-render's PNG, another build's where given, and rsvg-convert of
-// the same figure's SVG, one after the other in every round.
+// hexagram-render's PNG, aliased and smooth, another build's where given,
+// and rsvg-convert of the same figure's SVG, one after the other in every
+// round.
 void runRender(const Options& options)
 {
     const std::vector<std::string> png = {"-d", "7", "-f", "-s", "--size", "SIZE", "-o", "OUT"};
@@ -183,6 +184,9 @@ void runRender(const Options& options)
     // through the window system, as where EGL cannot draw (glvnd's EGL
     // then finds no driver).
     std::vector<RenderSubject> subjects = {{"hexagram-render PNG", command(HEXAGRAM_RENDER), {}, {}, false}};
+    std::vector<std::string> smooth = command(HEXAGRAM_RENDER);
+    smooth.insert(smooth.begin() + 1, "--smooth");
+    subjects.push_back({"hexagram-render PNG, smooth", smooth, {}, {}, false});
     if (!options.otherRender.empty())
         subjects.push_back(
             {"hexagram-render PNG, the other build", command(options.otherRender), {}, {}, true});

@@ -25,10 +25,12 @@ void PictureCopier::copy()
     QString problem;
     // Drawn off screen by a view of its own: the window's view draws no
     // frame for it.
-    const QByteArray png = pictureData(
-        figure, qRound(view->width() * view->devicePixelRatio()), *formatNamed("png"), &problem);
-    const QByteArray svg
-        = png.isEmpty() ? QByteArray() : pictureData(figure, view->width(), *formatNamed("svg"), &problem);
+    const QByteArray png
+        = pictureData(figure, PictureOptions::square(qRound(view->width() * view->devicePixelRatio())),
+            *formatNamed("png"), &problem);
+    const QByteArray svg = png.isEmpty()
+        ? QByteArray()
+        : pictureData(figure, PictureOptions::square(view->width()), *formatNamed("svg"), &problem);
     if (svg.isEmpty()) {
         QMessageBox::warning(
             window, tr("Копировать изображение"), tr("Изображение не скопировано: %1").arg(problem));

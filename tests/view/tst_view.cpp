@@ -461,8 +461,8 @@ void tst_View::theWindowIsDrawnWholeAfterAPicture_data()
 }
 
 // A picture drawn off screen with the view's context draws into a
-// framebuffer of its own size; the window's next frame covers the whole
-// window again, exactly.
+// framebuffer of its own size, the figure in a viewport of part of it; the
+// window's next frame covers the whole window again, exactly.
 void tst_View::theWindowIsDrawnWholeAfterAPicture()
 {
     QFETCH(int, side);
@@ -472,12 +472,15 @@ void tst_View::theWindowIsDrawnWholeAfterAPicture()
         QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
     }
     view->setMaxDepth(2);
+    // Wider than high, the figure's viewport only its middle square.
+    const QSize picture(side + 100, side);
     qint64 pixels = 0;
-    QVERIFY(view->renderStrips(side, 1024, [&pixels](const QByteArray& strip) {
-        pixels += strip.size() / 3;
-        return true;
-    }));
-    QCOMPARE(pixels, qint64(side) * side);
+    QVERIFY(view->renderStrips(
+        picture, QRect(50, 0, side, side), Qt::black, 1024, [&pixels](const QByteArray& strip) {
+            pixels += strip.size() / 3;
+            return true;
+        }));
+    QCOMPARE(pixels, qint64(picture.width()) * picture.height());
 
     QSignalSpy swapped(view, &wGL::frameSwapped);
     view->setFill(next.fill);
