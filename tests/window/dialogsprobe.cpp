@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -72,10 +71,12 @@ int main(int argc, char* argv[])
             static_cast<QDialog*>(files)->accept(); // protected in QFileDialog, public in QDialog
         }
     };
-    const auto answerSize = [&folder] {
-        if (auto* size = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+    const auto answerOptions = [&folder] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* options = qobject_cast<QDialog*>(modal);
+            options && options->objectName() == QLatin1String("pictureOptionsDialog")) {
             folder.remove();
-            size->accept();
+            options->accept();
         }
     };
     const auto aboutQt = [window] {
@@ -92,8 +93,9 @@ int main(int argc, char* argv[])
         {QStringLiteral("about Qt"), {aboutQt}},
         {QStringLiteral("colour"), {[window] { window->findChild<WGUI*>()->pbColor->click(); }}},
         {QStringLiteral("save"), {press(QKeySequence(QKeySequence::Save))}},
-        {QStringLiteral("size"), {press(QKeySequence(QKeySequence::Save)), answerFiles}},
-        {QStringLiteral("save failed"), {press(QKeySequence(QKeySequence::Save)), answerFiles, answerSize}},
+        {QStringLiteral("picture options"), {press(QKeySequence(QKeySequence::Save)), answerFiles}},
+        {QStringLiteral("save failed"),
+            {press(QKeySequence(QKeySequence::Save)), answerFiles, answerOptions}},
         {QStringLiteral("copy failed"), {press(QKeySequence(QKeySequence::Copy))}},
     };
     std::vector<std::pair<QString, std::vector<std::function<void()>>>> steps

@@ -167,7 +167,7 @@ void tst_Dialogs::eachDialogIsTransientForTheWindow_data()
 }
 
 // Each dialog on the way is transient for the window too: the file dialog
-// before the size dialog, the size dialog before a failure.
+// before the options dialog, the options dialog before a failure.
 void tst_Dialogs::eachDialogIsTransientForTheWindow()
 {
     QFETCH(QList<QStringList>, presses);

@@ -556,7 +556,7 @@ void tst_Wayland::theMenuAndEveryDialogBelongToTheWindow()
     else
         QCOMPARE(popupParents, QStringList {window.surface});
     // Each dialog, in turn, after those that lead to it (the file dialog
-    // and the size dialog before a failed save's box); Qt's own dialogs are
+    // and the options dialog before a failed save's box); Qt's own dialogs are
     // titled in its language.
     QStringList titles;
     for (const Toplevel& other : others)
