@@ -39,13 +39,16 @@ QAction* actionFor(const QWidget& window, const QKeySequence& keys)
     return nullptr;
 }
 
-// Whatever of the program's is open over the window.
+// Whatever of the program's is open over the window, a dialog over another
+// one too.
 void closeWhatIsOpen()
 {
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        dialog->reject();
+    for (int i = 0; i < 2; ++i) {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    }
 }
 
 } // namespace
@@ -79,6 +82,12 @@ int main(int argc, char* argv[])
             options->accept();
         }
     };
+    const auto pickBackground = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* button
+            = modal ? modal->findChild<QPushButton*>(QStringLiteral("backgroundColorButton")) : nullptr)
+            button->click();
+    };
     const auto aboutQt = [window] {
         const QList<QAction*> actions = window->actions();
         for (QAction* action : actions) {
@@ -97,6 +106,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("save failed"),
             {press(QKeySequence(QKeySequence::Save)), answerFiles, answerOptions}},
         {QStringLiteral("copy failed"), {press(QKeySequence(QKeySequence::Copy))}},
+        {QStringLiteral("background colour"),
+            {press(QKeySequence(QKeySequence::Save)), answerFiles, pickBackground}},
     };
     std::vector<std::pair<QString, std::vector<std::function<void()>>>> steps
         = {{QStringLiteral("menu"), {press(QKeySequence(Qt::Key_Menu))}}};

@@ -157,12 +157,13 @@ void tst_Dialogs::eachDialogIsTransientForTheWindow_data()
     QTest::addColumn<QList<QStringList>>("presses");
     QTest::addColumn<QString>("expectedTitle");
     QTest::addColumn<QString>("failingCall");
+    QTest::addColumn<bool>("overTheOneBefore");
 
     for (const WindowDialog& dialog : windowDialogs()) {
         QTest::newRow(qPrintable(dialog.name))
             << dialog.presses
             << (dialog.qtContext ? qtText(dialog.qtContext, qPrintable(dialog.title)) : dialog.title)
-            << dialog.failingCall;
+            << dialog.failingCall << dialog.overTheOneBefore;
     }
 }
 
@@ -173,12 +174,14 @@ void tst_Dialogs::eachDialogIsTransientForTheWindow()
     QFETCH(QList<QStringList>, presses);
     QFETCH(QString, expectedTitle);
     QFETCH(QString, failingCall);
+    QFETCH(bool, overTheOneBefore);
 
     startProgram(failingCall);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     xcb_window_t dialog = 0;
-    for (QStringList press : presses) {
+    for (qsizetype stage = 0; stage < presses.size(); ++stage) {
+        QStringList press = presses[stage];
         press.replaceInStrings(QStringLiteral("$FOLDER"), folder.path());
         REAL_INPUT({"windowfocus", "--sync", QString::number(dialog ? dialog : window)});
         QList<QStringList> commands {{}};
@@ -194,9 +197,11 @@ void tst_Dialogs::eachDialogIsTransientForTheWindow()
             else
                 REAL_INPUT(QStringList {command.constFirst(), "--delay", "50"} + command.mid(1));
         }
+        const xcb_window_t before = dialog;
         dialog = newDialog(dialog);
         QVERIFY2(dialog, qPrintable(QStringLiteral("no dialog appeared within 10 s of: ") + press.join(' ')));
-        QCOMPARE(transientFor(dialog), window);
+        const bool last = stage == presses.size() - 1;
+        QCOMPARE(transientFor(dialog), last && overTheOneBefore ? before : window);
     }
     QVERIFY(!xwindows::property(x.get(), dialog, XCB_ATOM_WM_NAME).isEmpty());
     QCOMPARE(title(dialog), expectedTitle);

@@ -545,8 +545,16 @@ void tst_Wayland::theMenuAndEveryDialogBelongToTheWindow()
     QCOMPARE(window.title, QStringLiteral("Гексаграмма"));
     QVERIFY(window.parent.isEmpty() || window.parent == QLatin1String("nil"));
     QList<Toplevel> others = shown.mid(1);
-    for (const Toplevel& other : others)
-        QVERIFY2(other.parent == window.id, qPrintable(all));
+    // A dialog made over another has that one, opened just before it, for
+    // its parent.
+    QStringList overTheOneBefore;
+    for (const WindowDialog& dialog : windowDialogs()) {
+        if (dialog.overTheOneBefore)
+            overTheOneBefore << dialog.title;
+    }
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        QVERIFY2(shown[i].parent == (overTheOneBefore.contains(shown[i].title) ? shown[i - 1].id : window.id),
+            qPrintable(all));
     // Qt makes the menu a popup of the window's surface when it has the
     // compositor's last input event to tie it to; this headless compositor
     // has no input at all, and the menu is a top-level surface of its own,

@@ -29,6 +29,9 @@ struct WindowDialog
     // failingcalls.cpp preloaded: "deflate" makes every picture fail to
     // compress.
     QString failingCall;
+    // Made over the dialog opened just before it, which is its parent,
+    // rather than over the window.
+    bool overTheOneBefore = false;
 };
 
 inline const QList<WindowDialog>& windowDialogs()
@@ -49,6 +52,9 @@ inline const QList<WindowDialog>& windowDialogs()
             {}},
         {QStringLiteral("copy failed"), {{"key", "ctrl+c"}}, QStringLiteral("Копировать изображение"),
             nullptr, QStringLiteral("deflate")},
+        // From the options dialog's colour button, the fourth in its order.
+        {QStringLiteral("background colour"), {save, name, {"key", "Tab", "Tab", "Tab", "space"}},
+            QStringLiteral("Цвет фона"), nullptr, {}, true},
     };
     return dialogs;
 }
