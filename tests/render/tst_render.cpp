@@ -267,8 +267,9 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("depth a fraction") << QStringList {"--depth", "2.5"} << "'2.5'";
     QTest::newRow("depth without a value") << QStringList {"-o", "DIR/star.png", "--depth"} << "--depth";
     QTest::newRow("size 15") << QStringList {"--size", "15"}
-                             << "--size must be a whole number from 16 to 8192, not '15'";
-    QTest::newRow("size 8193") << QStringList {"--size", "8193"} << "from 16 to 8192, not '8193'";
+                             << "--size must be a whole number from 16 to 8192, or two as WxH, not '15'";
+    QTest::newRow("size 8193") << QStringList {"--size", "8193"}
+                               << "from 16 to 8192, or two as WxH, not '8193'";
     QTest::newRow("size negative") << QStringList {"--size=-800"} << "'-800'";
     // A whole number as written: the digits and nothing else.
     QTest::newRow("size with a space before") << QStringList {"--size", " 800"} << "' 800'";
@@ -419,20 +420,21 @@ void tst_Render::pngStaysWithinItsSizeAndChunks_data()
     // filter left out or a tie broken the other way, 2 to 12 %). Where the
     // encoder gets better, lower the figures to the new sizes.
     QTest::newRow("depth 1 outlined, 2048 px, 49 strips")
-        << QStringList {"-d", "1", "--size", "2048"} << qint64(17924);
+        << QStringList {"-d", "1", "--size", "2048"} << qint64(18291);
     QTest::newRow("depth 2 filled, 4096 px, 196 strips")
-        << QStringList {"-d", "2", "-f", "--size", "4096"} << qint64(71111);
-    QTest::newRow("depth 5 outlined, 2048 px") << QStringList {"-d", "5", "--size", "2048"} << qint64(42503);
+        << QStringList {"-d", "2", "-f", "--size", "4096"} << qint64(71483);
+    QTest::newRow("depth 5 outlined, 2048 px") << QStringList {"-d", "5", "--size", "2048"} << qint64(42870);
     QTest::newRow("depth 7 filled and shaded, 2048 px")
-        << QStringList {"-d", "7", "-f", "-s", "--size", "2048"} << qint64(98986);
+        << QStringList {"-d", "7", "-f", "-s", "--size", "2048"} << qint64(99366);
     QTest::newRow("depth 6 in blue, 300 px, one strip")
-        << QStringList {"-d", "6", "-c", "#264b87", "--size", "300"} << qint64(2894);
+        << QStringList {"-d", "6", "-c", "#264b87", "--size", "300"} << qint64(3257);
 }
 
 // A PNG grows by no more than 1 % over its size today, and holds the chunks
 // it should, in order, as pngcheck reads them: the header, the density of
 // 96 dpi (3780 pixels a metre, which Qt and most viewers read as such), the
-// data in one chunk a strip, and the end.
+// title, the software and the description (the picture's options), the data
+// in one chunk a strip, and the end.
 void tst_Render::pngStaysWithinItsSizeAndChunks()
 {
     QFETCH(QStringList, arguments);
@@ -462,11 +464,13 @@ void tst_Render::pngStaysWithinItsSizeAndChunks()
         const QRegularExpressionMatch each = match.next();
         if (each.captured(1) == QLatin1String("pHYs"))
             density = each.captured(3);
-        if (order.isEmpty() || order.constLast() != each.captured(1)
-            || each.captured(1) != QLatin1String("IDAT"))
-            order << each.captured(1);
+        const QString name = each.captured(1) == QLatin1String("tEXt") ? each.captured(3) : each.captured(1);
+        if (order.isEmpty() || order.constLast() != name || name != QLatin1String("IDAT"))
+            order << name;
     }
-    QCOMPARE(order, QStringList({"IHDR", "pHYs", "IDAT", "IEND"}));
+    QCOMPARE(order,
+        QStringList({"IHDR", "pHYs", ", keyword: Title", ", keyword: Software", ", keyword: Description",
+            "IDAT", "IEND"}));
     QCOMPARE(density, QStringLiteral(": 3780x3780 pixels/meter (96 dpi)"));
     const int side = arguments.at(arguments.indexOf("--size") + 1).toInt();
     QVERIFY2(checked.out.contains(
