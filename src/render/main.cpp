@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <new>
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -94,6 +95,31 @@ void rasteriseSmallPictureInline(int size)
         qputenv("LP_NUM_THREADS", "0");
 }
 
+// Mesa's software driver links LLVM's library, whose tens of thousands of
+// symbol relocations the dynamic loader resolves when the driver loads,
+// each looked up first in every library this program itself links, some
+// fifty, before LLVM's own. Loaded first on its own, with its own symbols
+// ahead of the rest, it takes a fifth less time; the driver then finds it
+// loaded. Where the build found no such library, or another driver serves,
+// nothing changes but a few milliseconds. AddressSanitizer refuses
+// libraries bound to themselves, so its builds load the driver as it comes.
+void loadDriverCompilerBoundToItself()
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    if constexpr (sizeof(HEXAGRAM_DRIVER_COMPILER) > 1)
+        dlopen(HEXAGRAM_DRIVER_COMPILER, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+#endif
+}
+
+// The picture is written: the driver's teardown (its scenes freed, LLVM's
+// destructors) would only make the system's work at exit longer.
+[[noreturn]] void leaveAtOnce(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -134,6 +160,7 @@ int render(int argc, char** argv, const RenderOptions& options)
     if (qint64(options.size) * options.size * 4 <= mostHugeFrameBytes && !MemoryLimit().isSet())
         growHeapInHugePages();
     rasteriseSmallPictureInline(options.size);
+    loadDriverCompilerBoundToItself();
     {
         WindowlessContext windowless;
         if (windowless.problem().isEmpty()) {
@@ -141,7 +168,10 @@ int render(int argc, char** argv, const RenderOptions& options)
             QString problem;
             const QByteArray png
                 = pngPicture(options.figure, options.size, windowless, &problem, progress.callback());
-            return written(png.isEmpty() ? problem : writePictureFile(png, options.output));
+            const int status = written(png.isEmpty() ? problem : writePictureFile(png, options.output));
+            if (status == 0)
+                leaveAtOnce(status);
+            return status;
         }
         if (!hasDisplay()) {
             check.canDrawWithoutDisplay(options.format->title, windowless.problem());
