@@ -4,7 +4,7 @@
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
 //   hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE]
-//                  [--render OTHER] [--cpus LIST] [--rounds N] [output-directory]
+//                  [--render OTHER]...  [--cpus LIST] [--rounds N] [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
 // the current one) for scripts/plot-bench.sh. --quick measures fewer cases,
@@ -12,7 +12,7 @@
 // program's frame under real key presses, in processes of their own); --hexagram adds the
 // start-up probe of another build of the program (its bench/hexagram-probe)
 // to the start-up comparison, run in the same rounds; --render adds another
-// build's hexagram-render to the render part in the same way, and --cpus
+// build's hexagram-render to the render part in the same way (given twice, two builds), and --cpus
 // runs that part's programs on the listed cores only (as taskset -c takes
 // them); --rounds sets how many rounds (start-up 20, render 5, input 12),
 // more to resolve a small difference.
@@ -44,7 +44,7 @@ struct Options
     bool quick = false;
     std::string only;
     std::string otherHexagram;
-    std::string otherRender;
+    std::vector<std::string> otherRenders;
     std::string cpus;
     int rounds = 20;
     bool roundsGiven = false;
@@ -70,7 +70,7 @@ bool parseOptions(int argc, char** argv, Options* options)
         else if (std::strcmp(argv[i], "--hexagram") == 0 && i + 1 < argc)
             options->otherHexagram = argv[++i];
         else if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc)
-            options->otherRender = argv[++i];
+            options->otherRenders.emplace_back(argv[++i]);
         else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc)
             options->cpus = argv[++i];
         else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
@@ -143,9 +143,9 @@ void runRender(const Options& options)
     // through the window system, as where EGL cannot draw (glvnd's EGL
     // then finds no driver).
     std::vector<RenderSubject> subjects = {{"hexagram-render PNG", command(HEXAGRAM_RENDER), {}, {}, false}};
-    if (!options.otherRender.empty())
-        subjects.push_back(
-            {"hexagram-render PNG, the other build", command(options.otherRender), {}, {}, true});
+    for (std::size_t i = 0; i < options.otherRenders.size(); ++i)
+        subjects.push_back({"hexagram-render PNG, other build " + std::to_string(i + 1),
+            command(options.otherRenders[i]), {}, {}, true});
     subjects.push_back({"hexagram-render PNG, no display", command(HEXAGRAM_RENDER),
         {"DISPLAY", "WAYLAND_DISPLAY"}, {}, false});
     subjects.push_back({"hexagram-render PNG, window system", command(HEXAGRAM_RENDER), {},
@@ -161,8 +161,8 @@ void runRender(const Options& options)
     if (results.empty())
         fail(error + "; --render takes another build's hexagram-render");
     printRender(results, subjects, plan);
-    if (!options.otherRender.empty())
-        std::printf("the other build: %s\n", options.otherRender.c_str());
+    for (std::size_t i = 0; i < options.otherRenders.size(); ++i)
+        std::printf("other build %zu: %s\n", i + 1, options.otherRenders[i].c_str());
 }
 
 } // namespace
@@ -173,7 +173,7 @@ int main(int argc, char* argv[])
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
             "usage: hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE] "
-            "[--render OTHER] [--cpus LIST] [--rounds N] [output-directory]\n");
+            "[--render OTHER]... [--cpus LIST] [--rounds N] [output-directory]\n");
         return 2;
     }
     // The toolkit would abort without a display; say what to do instead.
