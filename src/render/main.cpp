@@ -112,12 +112,15 @@ void loadDriverCompilerBoundToItself()
 }
 
 // The picture is written: the driver's teardown (its scenes freed, LLVM's
-// destructors) would only make the system's work at exit longer.
-[[noreturn]] void leaveAtOnce(int status)
+// destructors) would only make the exit later. Not where LeakSanitizer
+// looks for leaks at exit, as a sanitizer build's does.
+void leaveOnceWritten()
 {
+#if !defined(__SANITIZE_ADDRESS__)
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(status);
+    std::_Exit(0);
+#endif
 }
 
 bool hasDisplay()
@@ -170,7 +173,7 @@ int render(int argc, char** argv, const RenderOptions& options)
                 = pngPicture(options.figure, options.size, windowless, &problem, progress.callback());
             const int status = written(png.isEmpty() ? problem : writePictureFile(png, options.output));
             if (status == 0)
-                leaveAtOnce(status);
+                leaveOnceWritten();
             return status;
         }
         if (!hasDisplay()) {
