@@ -86,8 +86,9 @@ test-sanitize)
 bench)
     scripts/install-deps.sh --bench
     configure_and_build -DBUILD_TESTING=OFF -DHEXAGRAM_BENCH=ON
-    # Wide enough for the program's window and both floors side by side.
-    xvfb_screen=2700x1000x24
+    # Wide enough for the program's window and both floors side by side, and
+    # for the probes' windows of the input part, eight at most.
+    xvfb_screen=8200x1000x24
     shift
     with_display "$build_dir/bench/hexagram-bench" "$@" "$build_dir/bench"
     # --only latency or startup writes no frames.csv.

@@ -2,28 +2,32 @@
 // SPDX-License-Identifier: MIT
 
 // inputbench.cpp: the probes as child processes, their frame reports read
-// line by line from their standard output, xdotool's XTEST key presses.
+// line by line from their standard output, xdotool's XTEST key presses and
+// the slot driver's commands on their standard input.
 #include "inputbench.h"
 
-#include "framemeter.h"
-
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
-#include <QThread>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 
 namespace {
 
 // Long enough for the focus change to be handled before the key comes, and
-// for any second frame a key might draw to show.
+// for any second frame a change might draw to show.
 constexpr int focusSettleMs = 60;
 constexpr int afterFrameMs = 120;
+// Slot calls need no focus; a second frame would come at once.
+constexpr int afterSlotFrameMs = 30;
 constexpr int frameTimeoutMs = 10000;
 constexpr int startTimeoutMs = 20000;
+// For a change whose frame is awaited at whatever depth it draws.
+constexpr int anyDepth = -1;
 
 struct Frame
 {
@@ -34,8 +38,8 @@ struct Frame
 class Probe
 {
 public:
-    explicit Probe(const char* name)
-        : name(name)
+    explicit Probe(std::string name)
+        : name(std::move(name))
     { }
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
@@ -49,9 +53,14 @@ public:
         }
     }
 
-    // Starts the probe and waits for its window to show its first frame.
-    bool start(const std::string& program, const QStringList& args, std::string* error)
+    // Starts the probe with the slot driver and waits for its window to show
+    // its first frame.
+    bool start(
+        const std::string& program, const QStringList& args, const std::string& driver, std::string* error)
     {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", QString::fromStdString(driver));
+        process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QString::fromStdString(program), args);
         if (!process.waitForStarted(startTimeoutMs)) {
@@ -68,7 +77,7 @@ public:
                 break;
         }
         if (windowId.isEmpty()) {
-            *error = std::string(name) + " showed no frame";
+            *error = name + " showed no frame";
             return false;
         }
         drain(300);
@@ -93,7 +102,7 @@ public:
     }
 
     // Presses the key in the probe's focused window; the frame drawn at the
-    // depth it leads to, and how many frames the press drew, or none where
+    // depth it leads to, and how many frames the press drew, or false where
     // the frame does not come.
     bool press(const char* key, int depth, Frame* timed, int* drawn)
     {
@@ -103,6 +112,23 @@ public:
         drain(focusSettleMs);
         if (QProcess::execute("xdotool", {"key", key}) != 0)
             return false;
+        return await(depth, afterFrameMs, timed, drawn);
+    }
+
+    // Has the slot driver call the view's slot; as press().
+    bool call(const std::string& command, int depth, Frame* timed, int* drawn)
+    {
+        drain(0);
+        const std::string line = command + "\n";
+        if (process.write(line.data(), static_cast<qint64>(line.size())) < 0
+            || !process.waitForBytesWritten())
+            return false;
+        return await(depth, afterSlotFrameMs, timed, drawn);
+    }
+
+private:
+    bool await(int depth, int afterMs, Frame* timed, int* drawn)
+    {
         std::vector<Frame> frames;
         QElapsedTimer clock;
         clock.start();
@@ -110,18 +136,17 @@ public:
         while (!found && clock.elapsed() < frameTimeoutMs) {
             for (const Frame& frame : drain(50)) {
                 frames.push_back(frame);
-                if (!found && frame.depth == depth) {
+                if (!found && (frame.depth == depth || depth == anyDepth)) {
                     *timed = frame;
                     found = true;
                 }
             }
         }
-        const std::vector<Frame> late = drain(afterFrameMs);
+        const std::vector<Frame> late = drain(afterMs);
         *drawn = static_cast<int>(frames.size() + late.size());
         return found;
     }
 
-private:
     QByteArray readLine(int timeoutMs)
     {
         if (!process.canReadLine())
@@ -141,133 +166,184 @@ private:
         return true;
     }
 
-    const char* name;
+    std::string name;
     QProcess process;
     QString windowId;
 };
 
-void measureSlotCalls(Subjects& subjects, InputResult* result, int rounds)
+using Probes = std::vector<std::unique_ptr<Probe>>;
+
+// Brings every probe to the case's fill and shading, and to a depth other
+// than the case's, so that its first change is one.
+bool prepare(Probes& probes, const InputCase& c)
 {
-    PerSubject<Subject>& all = subjects.all();
-    FigureParameters figure;
-    figure.depth = result->depth;
-    std::vector<double> view, native, ratio;
-    for (SubjectIndex s : {View, Native})
-        all[s].apply(figure);
-    for (int i = 0; i < rounds; ++i) {
-        std::array<double, SubjectCount> ms {};
-        for (int k = 0; k < 2; ++k) {
-            const SubjectIndex s = (i + k) % 2 == 0 ? View : Native;
-            ms[s] = all[s].meter->time([&] { all[s].frame(figure); }).ms;
+    const int other = c.depth == 7 ? 1 : 7;
+    for (auto& probe : probes) {
+        Frame frame;
+        int drawn = 0;
+        if (!probe->call("fill " + std::to_string(int(c.fill)), anyDepth, &frame, &drawn)
+            || !probe->call("shade " + std::to_string(int(c.shade)), anyDepth, &frame, &drawn)
+            || !probe->call("depth " + std::to_string(other), other, &frame, &drawn))
+            return false;
+    }
+    return true;
+}
+
+// Each round makes each of the cases' changes in every process, who goes
+// first rotating so that a change of load falls on all of them alike. Keys
+// take turns (End, then Home), so that every key changes the depth.
+void measureCases(Probes& probes, int rounds, const std::vector<InputCase*>& cases)
+{
+    const std::size_t count = probes.size();
+    std::vector<std::vector<std::vector<double>>> ms(cases.size(), std::vector<std::vector<double>>(count));
+    std::vector<std::vector<std::vector<double>>> ratio = ms;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            InputCase* c = cases[i];
+            const bool keys = std::string(c->drive) == "keys";
+            std::vector<Frame> frames(count);
+            bool ok = true;
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::size_t p = (static_cast<std::size_t>(round) + k) % count;
+                int drawn = 0;
+                ok = (keys ? probes[p]->press(c->depth == 7 ? "End" : "Home", c->depth, &frames[p], &drawn)
+                           : probes[p]->call(
+                               "depth " + std::to_string(c->depth), c->depth, &frames[p], &drawn))
+                    && ok;
+                c->drawn.push_back(drawn);
+            }
+            ++c->changes;
+            if (!ok) {
+                ++c->missed;
+                continue;
+            }
+            for (std::size_t p = 0; p < count; ++p) {
+                ms[i][p].push_back(frames[p].ms);
+                ratio[i][p].push_back(frames[p].ms / frames[0].ms);
+            }
         }
-        view.push_back(ms[View]);
-        native.push_back(ms[Native]);
-        ratio.push_back(ms[View] / ms[Native]);
     }
-    result->slotView = summarize(view);
-    result->slotNative = summarize(native);
-    result->slotRatio = summarize(ratio);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        for (std::size_t p = 0; p < count; ++p) {
+            cases[i]->ms.push_back(summarize(ms[i][p]));
+            cases[i]->ratio.push_back(summarize(ratio[i][p]));
+        }
+    }
+}
+
+std::vector<InputCase> plannedCases(const InputPlan& plan)
+{
+    std::vector<InputCase> cases;
+    if (plan.keys) {
+        for (int depth : {7, 1}) {
+            InputCase c;
+            c.drive = "keys";
+            c.depth = depth;
+            cases.push_back(c);
+        }
+    }
+    for (bool fill : {false, true}) {
+        for (bool shade : {false, true}) {
+            for (int depth = 1; depth <= 7; ++depth) {
+                if (plan.fewSlotCases && (fill || shade || (depth != 1 && depth != 7)))
+                    continue;
+                InputCase c;
+                c.drive = "slots";
+                c.depth = depth;
+                c.fill = fill;
+                c.shade = shade;
+                cases.push_back(c);
+            }
+        }
+    }
+    return cases;
+}
+
+void printCase(const InputCase& c)
+{
+    const CountRange drawn = countRange(c.drawn);
+    std::printf("%-5s %5d %4s %5s | %-24s", c.drive, c.depth, c.fill ? "on" : "off", c.shade ? "on" : "off",
+        spread(c.ms[0]).c_str());
+    for (std::size_t p = 1; p < c.ratio.size(); ++p)
+        std::printf(" | %-21s", spread(c.ratio[p]).c_str());
+    std::printf(" | %d-%d%s\n", drawn.least, drawn.most, c.missed ? "  (some changes drew no frame)" : "");
+    std::fflush(stdout);
 }
 
 } // namespace
 
-namespace {
-
-enum ProbeIndex { ProgramProbe, NativeProbe, ControlProbe, ProbeCount };
-
-// One key press in each window, who goes first rotating so that a change of
-// load falls on all of them alike.
-void pressRound(std::array<Probe*, ProbeCount>& probes, int round, InputResult* result,
-    std::array<std::vector<double>, ProbeCount>* ms)
+std::vector<InputCase> measureInput(const InputPlan& plan, std::string* error)
 {
-    const char* key = result->depth == 7 ? "End" : "Home";
-    std::array<Frame, ProbeCount> frames;
-    std::array<int, ProbeCount> drawn {};
-    bool ok = true;
-    for (int k = 0; k < ProbeCount; ++k) {
-        const int p = (round + k) % ProbeCount;
-        ok = probes[p]->press(key, result->depth, &frames[p], &drawn[p]) && ok;
-    }
-    ++result->presses;
-    result->programDrawn.push_back(drawn[ProgramProbe]);
-    result->nativeDrawn.push_back(std::max(drawn[NativeProbe], drawn[ControlProbe]));
-    if (!ok) {
-        ++result->missed;
-        return;
-    }
-    for (int p = 0; p < ProbeCount; ++p)
-        (*ms)[p].push_back(frames[p].ms);
-}
-
-Summary ratios(const std::vector<double>& over, const std::vector<double>& under)
-{
-    std::vector<double> ratio;
-    for (std::size_t i = 0; i < over.size(); ++i)
-        ratio.push_back(over[i] / under[i]);
-    return summarize(ratio);
-}
-
-} // namespace
-
-std::vector<InputResult> measureInput(Subjects& subjects, const InputPlan& plan, std::string* error)
-{
-    std::vector<InputResult> results(2);
-    results[0].depth = 7;
-    results[1].depth = 1;
-    for (InputResult& result : results)
-        measureSlotCalls(subjects, &result, 4 * plan.rounds);
-    subjects.hideAll();
-    runEventLoop(100);
-
-    if (QProcess::execute("xdotool", {"version"}) != 0) {
+    if (plan.keys && QProcess::execute("xdotool", {"version"}) != 0) {
         *error = "xdotool is missing (scripts/install-deps.sh --bench installs it)";
         return {};
     }
-    Probe program("hexagram-probe --frames");
-    Probe native("native-probe");
-    Probe control("the second native-probe");
-    if (!program.start(plan.hexagramProbe, {"--frames"}, error)
-        || !native.start(plan.nativeProbe, {QString::number(plan.nativeX), "0"}, error)
-        || !control.start(plan.nativeProbe, {QString::number(plan.nativeX + 810), "0"}, error))
-        return {};
-
-    std::array<Probe*, ProbeCount> probes = {&program, &native, &control};
-    std::vector<std::array<std::vector<double>, ProbeCount>> ms(results.size());
-    for (int round = 0; round < plan.rounds; ++round) {
-        for (std::size_t r = 0; r < results.size(); ++r)
-            pressRound(probes, round, &results[r], &ms[r]);
+    Probes probes;
+    for (const InputSubject& subject : plan.subjects) {
+        probes.push_back(std::make_unique<Probe>(subject.name));
+        QStringList args;
+        for (const std::string& arg : subject.args)
+            args << QString::fromStdString(arg);
+        if (!probes.back()->start(subject.program, args, plan.slotDriver, error))
+            return {};
     }
-    for (std::size_t r = 0; r < results.size(); ++r) {
-        results[r].program = summarize(ms[r][ProgramProbe]);
-        results[r].native = summarize(ms[r][NativeProbe]);
-        results[r].ratio = ratios(ms[r][ProgramProbe], ms[r][NativeProbe]);
-        results[r].controlRatio = ratios(ms[r][ControlProbe], ms[r][NativeProbe]);
+    std::vector<InputCase> cases = plannedCases(plan);
+    // The keys' two cases run together, by turns; every other case alone.
+    std::size_t next = 0;
+    while (next < cases.size()) {
+        std::vector<InputCase*> together = {&cases[next]};
+        if (std::string(cases[next].drive) == "keys" && next + 1 < cases.size()
+            && std::string(cases[next + 1].drive) == "keys")
+            together.push_back(&cases[next + 1]);
+        if (!prepare(probes, *together[0])) {
+            *error = "a probe took no slot call (is the slot driver preloaded?)";
+            return {};
+        }
+        measureCases(probes, plan.rounds, together);
+        for (InputCase* c : together)
+            printCase(*c);
+        next += together.size();
     }
-    return results;
+    return cases;
 }
 
-void printInput(const std::vector<InputResult>& results)
+void printInputHeader(const InputPlan& plan)
 {
-    std::printf("\nThe frame under real key presses: the program (hexagram-probe --frames, the slider "
-                "focused) and a bare native GL window drawing the same calls (native-probe), each its own "
-                "process on the one X server, xdotool pressing End (depth 7) or Home (depth 1) in each "
-                "window in turn; each frame from its glClear to the swap's return, paired with the native "
-                "window's frame in the same round. A second native-probe, paired the same way, shows what "
-                "the method itself makes of two identical processes. Beside it, the same depths by slot "
-                "calls in this process, the view against floor (d), request to swap.\n");
-    std::printf("%5s | %-24s | %-24s | %-21s | %-21s | %-9s | %-21s\n", "depth", "program ms [IQR]",
-        "native ms [IQR]", "keys: ratio [IQR]", "native/native [IQR]", "frames", "slot calls: ratio [IQR]");
-    for (const InputResult& r : results) {
-        const CountRange programDrawn = countRange(r.programDrawn);
-        const CountRange nativeDrawn = countRange(r.nativeDrawn);
-        std::printf("%5d | %-24s | %-24s | %-21s | %-21s | %d-%d, %d-%d | %-21s%s\n", r.depth,
-            spread(r.program).c_str(), spread(r.native).c_str(), spread(r.ratio).c_str(),
-            spread(r.controlRatio).c_str(), programDrawn.least, programDrawn.most, nativeDrawn.least,
-            nativeDrawn.most, spread(r.slotRatio).c_str(), r.missed ? "  (some presses drew no frame)" : "");
+    std::printf("\nThe frame in processes of their own, side by side on one display, each from its glClear "
+                "to the swap's return; every subject's frame over the floor's frame of the same round "
+                "(medians of the paired ratios, interquartile ranges in brackets). keys: xdotool presses End "
+                "or Home in each window in turn (the slider takes them in the program); slots: the slot "
+                "driver calls the view's slot in each process in turn. frames: figure frames per change, "
+                "over all subjects. The floor: %s.\n",
+        plan.subjects[0].name.c_str());
+    std::printf("%-5s %5s %4s %5s | %-24s", "drive", "depth", "fill", "shade", "floor ms [IQR]");
+    for (std::size_t p = 1; p < plan.subjects.size(); ++p)
+        std::printf(" | %-21s", plan.subjects[p].name.substr(0, 21).c_str());
+    std::printf(" | frames\n");
+    std::fflush(stdout);
+}
+
+void printInputTargets(const InputPlan& plan, const std::vector<InputCase>& cases)
+{
+    std::printf("subjects:");
+    for (std::size_t p = 1; p < plan.subjects.size(); ++p) {
+        std::printf(" %s = %s", plan.subjects[p].name.c_str(), plan.subjects[p].program.c_str());
+        for (const std::string& arg : plan.subjects[p].args)
+            std::printf(" %s", arg.c_str());
+        std::printf(";");
     }
-    std::printf("frames: figure frames per key press, the program's and the native windows'; slot calls at "
-                "depth 7: view %s ms, floor (d) %s ms; depth 1: view %s ms, floor (d) %s ms\n",
-        spread(results[0].slotView).c_str(), spread(results[0].slotNative).c_str(),
-        spread(results[1].slotView).c_str(), spread(results[1].slotNative).c_str());
+    std::printf("\n");
+    for (int depth : {7, 1}) {
+        const double most = depth == 7 ? 1.03 : 1.05;
+        std::printf("target: %s over the floor at depth %d at most %.2f:", plan.subjects[1].name.c_str(),
+            depth, most);
+        for (const InputCase& c : cases) {
+            if (c.depth != depth || c.ratio.size() < 2)
+                continue;
+            std::printf("  %s%s%s %.3f (%s)", c.drive, c.fill ? " filled" : "", c.shade ? " shaded" : "",
+                c.ratio[1].median, c.ratio[1].median <= most ? "met" : "missed");
+        }
+        std::printf("\n");
+    }
     std::fflush(stdout);
 }

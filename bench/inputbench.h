@@ -1,61 +1,67 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// inputbench.h: the program's frame under real key presses. The program
-// itself (bench/hexagram-probe) and a bare native GL window drawing the same
-// calls (bench/native-probe) run as processes of their own on the one X
-// server, with a second native window as the method's control; xdotool
-// focuses each window in turn and presses End or Home, the
-// slider taking the keys in the program, and each process reports the frame
-// it drew, timed from its glClear to the swap's return. Beside them, the
-// same depths driven by slot calls in the benchmark's own process.
+// inputbench.h: the program's frame in a process of its own, beside the
+// native floor. The program (bench/hexagram-probe), another build's program
+// where given, the floor (bench/floor-probe: a window shaped like the
+// program's, holding a native GL window, its context made at the first
+// expose and its viewport set only when the pixel size changes), a second
+// floor as the method's control and bench/native-probe (a top-level GL
+// window setting the viewport every frame, the floor of earlier runs) run
+// side by side on the one display. Each is driven in turn, the one that goes
+// first rotating, either by real key presses (xdotool focuses each window
+// and presses End or Home, the slider taking the keys in the program) or by
+// slot calls (the slot driver, bench/slotdriver.cpp, preloaded into every
+// probe, calls the view's slots on a line from the benchmark). Each process
+// reports the frame it drew, timed from its glClear to the swap's return;
+// each subject's frame is divided by the floor's frame of the same round.
 #pragma once
 
 #include "stats.h"
-#include "subjects.h"
 
 #include <string>
 #include <vector>
 
-struct InputResult
+struct InputCase
 {
+    // "keys" or "slots".
+    const char* drive = "";
     int depth = 0;
-    // Driven by key presses, two processes: the program and the native
-    // window, and each program frame against the native one next to it.
-    Summary program;
-    Summary native;
-    Summary ratio;
-    // A second native window against the first, paired the same way: what
-    // the method finds between two identical processes.
-    Summary controlRatio;
-    // Figure frames each key press drew, in the program and, the larger of
-    // the two, in the native windows.
-    std::vector<int> programDrawn;
-    std::vector<int> nativeDrawn;
-    int presses = 0;
-    // Presses that drew no frame at the new depth in time.
+    bool fill = false;
+    bool shade = false;
+    // One entry per subject, in the plan's order; the floor is the first.
+    std::vector<Summary> ms;
+    // Each subject's frame over the floor's frame of the same round.
+    std::vector<Summary> ratio;
+    // Figure frames one change drew, the least and the most over all subjects.
+    std::vector<int> drawn;
+    int changes = 0;
+    // Changes that drew no frame at the new depth in time.
     int missed = 0;
-    // Driven by slot calls in this process, the view against floor (d),
-    // request to swap.
-    Summary slotView;
-    Summary slotNative;
-    Summary slotRatio;
+};
+
+struct InputSubject
+{
+    std::string name;
+    std::string program;
+    std::vector<std::string> args;
 };
 
 struct InputPlan
 {
-    std::string hexagramProbe;
-    std::string nativeProbe;
-    // Key presses at each depth, in each process.
+    // The floor first, then the subjects compared with it.
+    std::vector<InputSubject> subjects;
+    std::string slotDriver;
+    // Changes at each case, in each process.
     int rounds = 12;
-    // Where the native windows go, right of the program's.
-    int nativeX = 1010;
+    bool keys = true;
+    // Only depths 1 and 7, outlined and plain, by slot calls.
+    bool fewSlotCases = false;
 };
 
-// Depths 7 and 1. The slot-call frames run first, in the windows shown by
-// `subjects`, which are hidden before the probes start so that nothing
-// covers them. Empty, with the reason in `error`, where a probe or xdotool
-// cannot run.
-std::vector<InputResult> measureInput(Subjects& subjects, const InputPlan& plan, std::string* error);
+// Empty, with the reason in `error`, where a probe or xdotool cannot run.
+// Prints each case as it is measured.
+std::vector<InputCase> measureInput(const InputPlan& plan, std::string* error);
 
-void printInput(const std::vector<InputResult>& results);
+void printInputHeader(const InputPlan& plan);
+void printInputTargets(const InputPlan& plan, const std::vector<InputCase>& cases);

@@ -4,15 +4,19 @@
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
 //   hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE]
-//                  [--render OTHER]...  [--cpus LIST] [--rounds N] [output-directory]
+//                  [--render OTHER]... [--cpus LIST] [--rounds N] [--variants] [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
 // the current one) for scripts/plot-bench.sh. --quick measures fewer cases,
 // for trying the benchmark itself; --only runs one part (input: the
-// program's frame under real key presses, in processes of their own); --hexagram adds the
-// start-up probe of another build of the program (its bench/hexagram-probe)
-// to the start-up comparison, run in the same rounds; --render adds another
-// build's hexagram-render to the render part in the same way (given twice, two builds), and --cpus
+// program's frame in a process of its own, under real key presses and slot
+// calls, beside the native floor; the only part on a Wayland display);
+// --hexagram adds the probe of another build of the program (its
+// bench/hexagram-probe) to the start-up comparison and to the input part,
+// run in the same rounds; --variants adds the floor with the viewport set
+// every frame and with its context made early to the input part; --render adds another
+// build's hexagram-render to the render part in the same way (given twice,
+// two builds), and --cpus
 // runs that part's programs on the listed cores only (as taskset -c takes
 // them); --rounds sets how many rounds (start-up 20, render 5, input 12),
 // more to resolve a small difference.
@@ -29,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QOpenGLContext>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
@@ -48,6 +53,7 @@ struct Options
     std::string cpus;
     int rounds = 20;
     bool roundsGiven = false;
+    bool variants = false;
     std::string outputDir = ".";
 
     bool runs(const char* part) const { return only.empty() || only == part; }
@@ -67,6 +73,8 @@ bool parseOptions(int argc, char** argv, Options* options)
             options->quick = true;
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             options->only = argv[++i];
+        else if (std::strcmp(argv[i], "--variants") == 0)
+            options->variants = true;
         else if (std::strcmp(argv[i], "--hexagram") == 0 && i + 1 < argc)
             options->otherHexagram = argv[++i];
         else if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc)
@@ -99,17 +107,50 @@ void runFrameCost(Subjects& subjects, const Options& options)
     std::printf("wrote %s\n", csv.c_str());
 }
 
-void runInput(Subjects& subjects, const Options& options)
+// Each window a place of its own on the screen (on Wayland the compositor
+// places them); the program's window through Qt's -geometry option, which
+// another build takes too.
+void runInput(const Options& options, bool x11)
 {
     InputPlan plan;
-    plan.hexagramProbe = HEXAGRAM_PROBE;
-    plan.nativeProbe = NATIVE_PROBE;
+    plan.slotDriver = SLOT_DRIVER;
     plan.rounds = options.quick ? 4 : options.roundsGiven ? options.rounds : 12;
+    plan.keys = x11;
+    plan.fewSlotCases = options.quick;
+    int x = 0;
+    const auto at = [&x](std::vector<std::string> args) {
+        args.push_back(std::to_string(x));
+        args.emplace_back("0");
+        x += 1010;
+        return args;
+    };
+    const auto geometry = [&x] {
+        const std::string place = "+" + std::to_string(x) + "+0";
+        x += 1010;
+        return std::vector<std::string> {"--frames", "-geometry", place};
+    };
+    plan.subjects.push_back({"the floor", FLOOR_PROBE, at({})});
+    plan.subjects.push_back({"hexagram", HEXAGRAM_PROBE, geometry()});
+    if (!options.otherHexagram.empty())
+        plan.subjects.push_back({"hexagram, other build", options.otherHexagram, geometry()});
+    plan.subjects.push_back({"the floor, 2nd copy", FLOOR_PROBE, at({})});
+    plan.subjects.push_back({"native-probe", NATIVE_PROBE, at({})});
+    if (options.variants) {
+        plan.subjects.push_back({"floor, viewport always", FLOOR_PROBE, at({"--viewport"})});
+        plan.subjects.push_back({"floor, context early", FLOOR_PROBE, at({"--early"})});
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (x11 && screen.width() < x - 10)
+        fail("the " + std::to_string(screen.width())
+            + " px wide screen cannot show the probes' windows side by "
+              "side ("
+            + std::to_string(x - 10) + " px needed)");
+    printInputHeader(plan);
     std::string error;
-    const std::vector<InputResult> results = measureInput(subjects, plan, &error);
-    if (results.empty())
+    const std::vector<InputCase> cases = measureInput(plan, &error);
+    if (cases.empty())
         fail(error);
-    printInput(results);
+    printInputTargets(plan, cases);
 }
 
 void runStartup(const Options& options)
@@ -129,8 +170,9 @@ void runStartup(const Options& options)
         std::printf("the other build: %s\n", options.otherHexagram.c_str());
 }
 
-// hexagram-render's PNG, another build's where given, and rsvg-convert of
-// the same figure's SVG, one after the other in every round.
+// hexagram-render's PNG, aliased and smooth, another build's where given,
+// and rsvg-convert of the same figure's SVG, one after the other in every
+// round.
 void runRender(const Options& options)
 {
     const std::vector<std::string> png = {"-d", "7", "-f", "-s", "--size", "SIZE", "-o", "OUT"};
@@ -143,6 +185,9 @@ void runRender(const Options& options)
     // through the window system, as where EGL cannot draw (glvnd's EGL
     // then finds no driver).
     std::vector<RenderSubject> subjects = {{"hexagram-render PNG", command(HEXAGRAM_RENDER), {}, {}, false}};
+    std::vector<std::string> smooth = command(HEXAGRAM_RENDER);
+    smooth.insert(smooth.begin() + 1, "--smooth");
+    subjects.push_back({"hexagram-render PNG, smooth", smooth, {}, {}, false});
     for (std::size_t i = 0; i < options.otherRenders.size(); ++i)
         subjects.push_back({"hexagram-render PNG, other build " + std::to_string(i + 1),
             command(options.otherRenders[i]), {}, {}, true});
@@ -173,17 +218,20 @@ int main(int argc, char* argv[])
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
             "usage: hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE] "
-            "[--render OTHER]... [--cpus LIST] [--rounds N] [output-directory]\n");
+            "[--render OTHER]... [--cpus LIST] [--rounds N] [--variants] [output-directory]\n");
         return 2;
     }
     // The toolkit would abort without a display; say what to do instead.
-    if (!std::getenv("DISPLAY"))
-        fail("needs an X display; ./build.sh bench runs it under xvfb-run when there is none");
+    // Under Wayland (no X display) only the frame in processes of its own
+    // is measured, by slot calls.
+    const bool x11 = std::getenv("DISPLAY") != nullptr;
+    if (!x11 && !(std::getenv("WAYLAND_DISPLAY") && options.only == "input"))
+        fail("needs an X display, or a Wayland display with --only input; ./build.sh bench runs it under "
+             "xvfb-run when there is none");
     QApplication app(argc, argv);
 
     Subjects subjects;
-    const std::string shown
-        = options.runs("frames") || options.runs("input") ? subjects.showAll() : subjects.showProgram();
+    const std::string shown = options.runs("frames") ? subjects.showAll() : subjects.showProgram();
     if (!shown.empty())
         fail(shown);
     wGL* view = subjects.view();
@@ -204,10 +252,10 @@ int main(int argc, char* argv[])
             fail("the panel's controls are missing");
         printLatency(results);
     }
-    if (options.runs("input"))
-        runInput(subjects, options);
-    if (options.runs("startup") || options.runs("render"))
+    if (options.runs("input") || options.runs("startup") || options.runs("render"))
         subjects.hideAll();
+    if (options.runs("input"))
+        runInput(options, x11);
     if (options.runs("startup"))
         runStartup(options);
     if (options.runs("render"))

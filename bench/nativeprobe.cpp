@@ -39,6 +39,24 @@ public:
 
     int depth() const { return figure.depth; }
 
+public slots:
+    // For the slot driver (bench/slotdriver.cpp).
+    void setMaxDepth(unsigned char depth)
+    {
+        figure.depth = depth;
+        draw();
+    }
+    void setFill(bool fill)
+    {
+        figure.fill = fill;
+        draw();
+    }
+    void setColoredDepth(bool shaded)
+    {
+        figure.shaded = shaded;
+        draw();
+    }
+
 signals:
     void frameSwapped();
 

@@ -230,5 +230,19 @@ void printRender(const std::vector<RenderResult>& results, const std::vector<Ren
                 subject.name.c_str(), other->name.c_str(), at8192->peakMiB.median, before->peakMiB.median,
                 at8192->peakMiB.median <= before->peakMiB.median ? "met" : "missed");
     }
+    // Smooth edges cost at most twice the aliased picture's time and stay
+    // under its peak memory.
+    for (const RenderSubject& subject : subjects) {
+        if (subject.name.find("smooth") == std::string::npos)
+            continue;
+        const RenderResult* at8192 = find(results, subject.name, 8192);
+        if (!at8192 || at8192->wallToFirst.n == 0)
+            continue;
+        std::printf(
+            "target at 8192, %s: wall at most 2 x %s's: %.3f (%s); peak memory below its: %.3f (%s)\n",
+            subject.name.c_str(), subjects.front().name.c_str(), at8192->wallToFirst.median,
+            verdict(at8192->wallToFirst, 2), at8192->peakToFirst.median,
+            at8192->peakToFirst.median < 1 ? "met" : "missed");
+    }
     std::fflush(stdout);
 }

@@ -39,7 +39,9 @@ void printFrameCostHeader()
 {
     std::printf("\nFrame cost: slot call -> frame swapped to the screen, wall ms and CPU ms (all threads). "
                 "(b) the same GL calls from a bare QOpenGLWidget window; (d) the same GL calls straight into "
-                "a bare native GL window, swapped at once. Frames alternate one by one; view/(d) and "
+                "a native GL window held in a widget window as the program holds its view, its context made "
+                "at its first frame and its viewport set on a size change only, swapped at once. Frames "
+                "alternate one by one; view/(d) and "
                 "view/(b) are the medians of each view frame's ratio to the floor's frame next to it. odd = "
                 "calls that did not draw and swap exactly one frame. picture: the X server's pixels of each "
                 "floor against the view's (differing pixels <= largest channel step).\n");
@@ -64,7 +66,7 @@ void printCase(const Case& c)
 
 void printFrameTargets(const std::vector<Case>& cases)
 {
-    for (const auto& [depth, target] : {std::pair {7, 1.05}, std::pair {1, 1.25}}) {
+    for (const auto& [depth, target] : {std::pair {7, 1.03}, std::pair {1, 1.05}}) {
         std::printf("target: view/(d) at depth %d at most %.2f:", depth, target);
         for (bool fill : {false, true}) {
             for (bool shaded : {false, true}) {

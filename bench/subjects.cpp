@@ -46,8 +46,10 @@ private:
     FigureParameters figure;
 };
 
-// Floor (d): the least any program drawing straight into a native window
-// can cost; the program's view works the same way inside its container.
+// Floor (d): the least a program shaped like this one can pay for drawing
+// straight into a native window: a native GL window held in a widget window
+// as the program holds its view, its context made at the first frame and
+// its viewport set only when the pixel size changes.
 class NativeView : public QWindow
 {
 public:
@@ -55,20 +57,30 @@ public:
         : swapped(std::move(swapped))
     {
         setSurfaceType(QWindow::OpenGLSurface);
-        setMinimumSize(QSize(side, side));
-        setMaximumSize(QSize(side, side));
-        context.setFormat(requestedFormat());
-        context.create();
     }
 
     void draw(const FigureParameters& figure)
     {
         this->figure = figure;
-        if (!isExposed() || !context.makeCurrent(this))
+        if (!isExposed() || !parent() || !parent()->isExposed())
             return;
-        glViewport(0, 0, qRound(side * devicePixelRatio()), qRound(side * devicePixelRatio()));
+        if (!context) {
+            context = std::make_unique<QOpenGLContext>();
+            context->setFormat(requestedFormat());
+            if (!context->create()) {
+                context.reset();
+                return;
+            }
+        }
+        if (!context->makeCurrent(this))
+            return;
+        const QSize pixels = size() * devicePixelRatio();
+        if (pixels != viewport) {
+            glViewport(0, 0, pixels.width(), pixels.height());
+            viewport = pixels;
+        }
         paintFigure(figure);
-        context.swapBuffers(this);
+        context->swapBuffers(this);
         swapped();
     }
 
@@ -77,7 +89,8 @@ protected:
 
 private:
     std::function<void()> swapped;
-    QOpenGLContext context;
+    std::unique_ptr<QOpenGLContext> context;
+    QSize viewport;
     FigureParameters figure;
 };
 
@@ -113,8 +126,10 @@ Subjects::Subjects()
 
     auto* nativeMeter = new FrameMeter(nullptr);
     auto* d = new NativeView([nativeMeter] { nativeMeter->swapped(); });
-    native.reset(d);
     nativeMeter->setParent(d);
+    native = std::make_unique<QWidget>();
+    native->setFixedSize(program->size());
+    QWidget::createWindowContainer(d, native.get())->setGeometry(0, 0, side, side);
     const auto drawNative = [d](const FigureParameters& f) { d->draw(f); };
     subjects[Native]
         = {"native", drawNative, drawNative, [d] { return static_cast<QWindow*>(d); }, nativeMeter};
@@ -125,19 +140,19 @@ Subjects::~Subjects() = default;
 std::string Subjects::showAll()
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const int width = program->width() + gap + side + gap + side;
+    const int width = program->width() + gap + side + gap + native->width();
     if (screen.width() < width || screen.height() < program->height())
         return "the " + std::to_string(screen.width()) + " x " + std::to_string(screen.height())
             + " screen cannot show the program's window and both floors side by side ("
             + std::to_string(width) + " x " + std::to_string(program->height()) + " needed)";
     bare->move(program->width() + gap, 0);
-    native->setPosition(program->width() + gap + side + gap, 0);
+    native->move(program->width() + gap + side + gap, 0);
     bare->show();
     native->show();
     std::string shown = showProgram();
     if (!shown.empty())
         return shown;
-    if (!waitExposed(bare->windowHandle()) || !waitExposed(native.get()))
+    if (!waitExposed(bare->windowHandle()) || !waitExposed(subjects[Native].surface()))
         return "a floor's window did not appear on the screen";
     runEventLoop(50);
     if (!subjects[Native].meter->time([this] { subjects[Native].frame(FigureParameters()); }).swapped)

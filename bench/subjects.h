@@ -4,7 +4,8 @@
 // subjects.h: what the benchmark times, each in a window of its own on the
 // screen: the program's view in the program's window; floor (b), the same GL
 // calls from a bare QOpenGLWidget window; floor (d), the same GL calls
-// straight into a bare native GL window, swapped at once.
+// straight into a native GL window held as the program holds its view,
+// swapped at once.
 #pragma once
 
 #include "figure.h"
@@ -64,7 +65,7 @@ private:
     std::unique_ptr<QWidget> program;
     wGL* programView = nullptr;
     std::unique_ptr<QWidget> bare;
-    std::unique_ptr<QWindow> native;
+    std::unique_ptr<QWidget> native;
     PerSubject<Subject> subjects;
 };
 

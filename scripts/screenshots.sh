@@ -196,3 +196,20 @@ xdotool key Escape
 "$build_dir/hexagram-render" --depth 7 --fill --shade --color "$pdf_color" --size 800 -o "$tmp/star.pdf"
 pdftoppm -r 72 -png -singlefile "$tmp/star.pdf" "$out_dir/render-pdf-page"
 echo "screenshots.sh: wrote $out_dir/render-pdf-page.png"
+
+# A desktop background, and a transparent PNG laid over a light page whose
+# lines of "text" run on under the figure, to show that only the figure's
+# pixels are opaque.
+"$build_dir/hexagram-render" --depth 5 --fill --shade --color gold --background '#102040' \
+    --size 1920x1080 --smooth -o "$out_dir/render-desktop-1920x1080.png"
+echo "screenshots.sh: wrote $out_dir/render-desktop-1920x1080.png"
+"$build_dir/hexagram-render" --depth 4 --fill --shade --color "$color" --background transparent \
+    --smooth --size 360 -o "$tmp/overlay.png"
+set -- -size 760x400 xc:'#f7f3ea' -fill '#c9c2b2'
+y=36
+while [ "$y" -lt 380 ]; do
+    set -- "$@" -draw "rectangle 40,$y 720,$((y + 9))"
+    y=$((y + 24))
+done
+convert "$@" "$tmp/overlay.png" -geometry +380+20 -composite "$out_dir/render-transparent-over-page.png"
+echo "screenshots.sh: wrote $out_dir/render-transparent-over-page.png"

@@ -94,7 +94,8 @@ void wGL::setParameters(const FigureParameters& parameters)
     updateGL();
 }
 
-bool wGL::renderStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take)
+bool wGL::renderStrips(const QSize& picture, const QRect& square, const QColor& background, int rows,
+    const std::function<bool(QByteArray strip)>& take)
 {
     QOpenGLContext* gl = context();
     if (!gl || rows < 1)
@@ -106,10 +107,16 @@ bool wGL::renderStrips(int side, int rows, const std::function<bool(QByteArray s
         return false;
     bool read = false;
     {
-        QOpenGLFramebufferObject target(side, side);
+        QOpenGLFramebufferObject target(picture);
         if (target.isValid() && target.bind()) {
-            drawFrame(side, side);
-            read = readFrameStrips(side, rows, take);
+            if (!initialized) {
+                initialized = true;
+                initializeGL();
+            }
+            paintPicture(parameters(), picture, square, background);
+            // The window's next frame sets its viewport again.
+            viewportSize = QSize();
+            read = readFrameStrips(picture, background.alpha() < 255, rows, take);
         }
     }
     gl->doneCurrent();
@@ -211,7 +218,16 @@ void wGL::drawFrame(int width, int height)
         initialized = true;
         initializeGL();
     }
-    glViewport(0, 0, width, height);
+    // A viewport call may make the driver look up the drawable again before
+    // the next draw (Mesa's software drivers do, from the window system), so
+    // it is made only when the size drawn into changes: the first frame, a
+    // new pixel ratio, the off-screen picture and the window after it. The
+    // figure covers the whole surface only if every such change sets it.
+    const QSize pixels(width, height);
+    if (pixels != viewportSize) {
+        glViewport(0, 0, width, height);
+        viewportSize = pixels;
+    }
     paintGL();
 }
 
@@ -229,11 +245,12 @@ void wGL::paintStarOfDavid(unsigned int iteration) const
     paintStars(parameters(), iteration);
 }
 
-void paintFrame(const FigureParameters& figure)
+void paintFrame(const FigureParameters& figure, const QColor& background)
 {
     // A frame off screen may follow one in the window, in the same context:
     // each frame sets what the figure depends on.
-    glClearColor(0, 0, 0, 1);
+    glClearColor(channel(background.red()), channel(background.green()), channel(background.blue()),
+        channel(background.alpha()));
     glPolygonMode(GL_FRONT_AND_BACK, figure.fill ? GL_FILL : GL_LINE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -273,14 +290,26 @@ void paintStars(const FigureParameters& figure, unsigned int iteration)
     }
 }
 
-bool readFrameStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take)
+void paintPicture(
+    const FigureParameters& figure, const QSize& picture, const QRect& square, const QColor& background)
+{
+    // GL's rows count from the bottom.
+    glViewport(square.x(), picture.height() - square.bottom() - 1, square.width(), square.height());
+    paintFrame(figure, background);
+}
+
+bool readFrameStrips(
+    const QSize& picture, bool alpha, int rows, const std::function<bool(QByteArray strip)>& take)
 {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const int width = picture.width(), height = picture.height();
+    const qsizetype pixelBytes = alpha ? 4 : 3;
     bool taken = true;
-    for (int top = 0; top < side && taken; top += rows) {
-        const int count = std::min(rows, side - top);
-        QByteArray strip(qsizetype(side) * count * 3, Qt::Uninitialized);
-        glReadPixels(0, side - top - count, side, count, GL_RGB, GL_UNSIGNED_BYTE, strip.data());
+    for (int top = 0; top < height && taken; top += rows) {
+        const int count = std::min(rows, height - top);
+        QByteArray strip(qsizetype(width) * count * pixelBytes, Qt::Uninitialized);
+        glReadPixels(
+            0, height - top - count, width, count, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, strip.data());
         taken = glGetError() == GL_NO_ERROR && take(std::move(strip));
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

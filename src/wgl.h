@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QRect>
+#include <QSize>
 #include <QWindow>
 
 #include <functional>
@@ -20,19 +22,27 @@ class QOpenGLContext;
 void paintTria();
 
 // The view's whole frame of `figure` in the current context, into its bound
-// framebuffer and viewport: the GL state it depends on, the one clear, the
-// base colour, the upright triangle, then the stars. A context made without
-// any window system draws the same picture with it.
-void paintFrame(const FigureParameters& figure);
+// framebuffer and viewport: the GL state it depends on, the one clear (to
+// `background`, black on screen; the clear fills the whole framebuffer,
+// whatever the viewport), the base colour, the upright triangle, then the
+// stars. A context made without any window system draws the same picture
+// with it.
+void paintFrame(const FigureParameters& figure, const QColor& background = Qt::black);
+// A picture of `picture` pixels in the bound framebuffer: the figure in the
+// square `square` of it (y down, as the picture's rows go) over
+// `background`, which fills the rest.
+void paintPicture(
+    const FigureParameters& figure, const QSize& picture, const QRect& square, const QColor& background);
 // The stars of `figure` from level `iteration` down, each in its own frame of
 // the current matrix.
 void paintStars(const FigureParameters& figure, unsigned int iteration);
-// The bound framebuffer, `side` pixels square, read back from the top of the
-// picture down in strips of `rows` rows (fewer in the last), packed RGB, each
-// strip's rows bottom up as OpenGL keeps them; each strip goes to `take` as
-// soon as it is read. False where OpenGL gave an error or `take` returned
-// false.
-bool readFrameStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take);
+// The bound framebuffer, of `picture` pixels, read back from the top of the
+// picture down in strips of `rows` rows (fewer in the last), packed RGB, or
+// RGBA where `alpha`, each strip's rows bottom up as OpenGL keeps them; each
+// strip goes to `take` as soon as it is read. False where OpenGL gave an
+// error or `take` returned false.
+bool readFrameStrips(
+    const QSize& picture, bool alpha, int rows, const std::function<bool(QByteArray strip)>& take);
 
 // A native window with a GL context of its own, drawn into directly: each
 // change makes the context current, paints and swaps before the slot
@@ -54,14 +64,13 @@ public:
 
     // The view's context, made on first use; null where none can be made.
     QOpenGLContext* context();
-    // The figure as it stands, drawn off screen into a square picture of
-    // `side` pixels with the view's own context (the window need not exist)
-    // and read back from the top down in strips of `rows` rows
-    // (fewer in the last), packed RGB, each strip's rows bottom up as
-    // OpenGL keeps them; each strip goes to `take` as soon as it is read,
-    // so that the whole picture is never held at once. False where OpenGL
-    // cannot draw the picture or `take` returned false.
-    bool renderStrips(int side, int rows, const std::function<bool(QByteArray strip)>& take);
+    // The figure as it stands, drawn off screen with the view's own context
+    // (the window need not exist) as paintPicture() draws it, and read back
+    // as readFrameStrips() reads it, RGBA where the background is
+    // transparent, so that the whole picture is never held at once. False
+    // where OpenGL cannot draw the picture or `take` returned false.
+    bool renderStrips(const QSize& picture, const QRect& square, const QColor& background, int rows,
+        const std::function<bool(QByteArray strip)>& take);
 
     // All four at once, drawn as one frame.
     void setParameters(const FigureParameters& parameters);
@@ -102,4 +111,7 @@ private:
     // The pixel ratio of the frame on the surface, where that frame shows
     // the figure as it stands; 0 for none.
     qreal frameRatio = 0;
+    // The pixel size the context's viewport was last set to; empty before
+    // the first frame.
+    QSize viewportSize;
 };

@@ -9,20 +9,21 @@
 
 #include <QCoreApplication>
 
-QByteArray pictureData(const FigureParameters& figure, int size, const PictureFormat& format, QString* error,
-    wGL* view, const ExportProgress& progress)
+QByteArray pictureData(const FigureParameters& figure, const PictureOptions& options,
+    const PictureFormat& format, QString* error, wGL* view, const ExportProgress& progress)
 {
-    QByteArray picture = format.write(figure, size, view, error, progress);
+    QByteArray picture = format.write(figure, options, view, error, progress);
     if (picture.isEmpty() && error->isEmpty())
         *error = QCoreApplication::translate("ExportPicture", "cannot make the %1").arg(format.title);
     return picture;
 }
 
-QString exportPicture(const FigureParameters& figure, int size, const PictureFormat& format,
-    const QString& destination, wGL* view, const ExportProgress& progress, Waiting waiting)
+QString exportPicture(const FigureParameters& figure, const PictureOptions& options,
+    const PictureFormat& format, const QString& destination, wGL* view, const ExportProgress& progress,
+    Waiting waiting)
 {
     QString error;
-    const QByteArray picture = pictureData(figure, size, format, &error, view, progress);
+    const QByteArray picture = pictureData(figure, options, format, &error, view, progress);
     if (picture.isEmpty())
         return error;
     return writePictureFile(picture, destination, waiting);

@@ -5,6 +5,7 @@
 // solid fills and strokes as PDF paths.
 #include "pdfwriter.h"
 
+#include "picturerecord.h"
 #include "vectorfigure.h"
 
 #include <QBuffer>
@@ -53,8 +54,8 @@ bool paint(QPdfWriter& writer, const VectorFigure& figure)
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&writer))
         return false;
-    const double size = figure.size();
-    painter->fillRect(QRectF(0, 0, size, size), Qt::black);
+    if (figure.background().alpha() != 0)
+        painter->fillRect(QRectF(0, 0, figure.width(), figure.height()), figure.background());
     for (const VectorLayer& layer : figure.layers()) {
         if (layer.triangles.empty())
             continue;
@@ -71,18 +72,81 @@ bool paint(QPdfWriter& writer, const VectorFigure& figure)
     }
 }
 
+// A PDF literal string of ASCII text, as the record's reader takes it back.
+QByteArray literal(const QString& text)
+{
+    QByteArray out = "(";
+    for (const char c : text.toLatin1()) {
+        if (c == '\\' || c == '(' || c == ')')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out + ')';
+}
+
+// QPdfWriter writes the document information as the first object, with the
+// time of writing, and names only a title and a creator. That object is
+// replaced by one that holds the whole record and the record's date, and the
+// cross-reference table is moved by the difference. Empty where the document
+// is not laid out so.
+QByteArray withInformation(const QByteArray& document, const QByteArray& information)
+{
+    const qsizetype start = document.indexOf("\n1 0 obj\n") + 1;
+    const qsizetype end = start > 0 ? document.indexOf("endobj\n", start) + 7 : -1;
+    const qsizetype startXref = document.lastIndexOf("\nstartxref\n");
+    if (start <= 0 || start > 64 || end < 7 || startXref < end)
+        return {};
+    bool ok = false;
+    const qsizetype xref = document.mid(startXref + 11).split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || xref < end || xref > startXref || !document.mid(xref).startsWith("xref\n0 "))
+        return {};
+    const QByteArray object = "1 0 obj\n" + information + "endobj\n";
+    const qsizetype shift = object.size() - (end - start);
+
+    QByteArray out = document.left(start) + object + document.mid(end, xref - end);
+    const QList<QByteArray> lines = document.mid(xref, startXref + 1 - xref).split('\n');
+    // "xref", "0 N", then N entries of "OOOOOOOOOO GGGGG n " and the trailer.
+    const int count = lines.value(1).split(' ').value(1).toInt(&ok);
+    if (!ok || lines.size() < count + 2)
+        return {};
+    out += lines[0] + '\n' + lines[1] + '\n';
+    for (int i = 2; i < count + 2; ++i) {
+        QByteArray entry = lines[i];
+        const qsizetype offset = entry.left(10).toLongLong(&ok);
+        if (!ok || entry.size() != 19)
+            return {};
+        if (entry.endsWith(" n ") && offset > start)
+            entry = QByteArray::number(offset + shift).rightJustified(10, '0') + entry.mid(10);
+        out += entry + '\n';
+    }
+    for (qsizetype i = count + 2; i < lines.size() - 1; ++i)
+        out += lines[i] + '\n';
+    out += "startxref\n" + QByteArray::number(xref + shift) + "\n%%EOF\n";
+    return out;
+}
+
+QByteArray information(const VectorFigure& figure, const QString& description)
+{
+    const QString software = PictureRecord::software();
+    return "<<\n/Title " + literal(PictureRecord::title(figure.figureParameters())) + "\n/Subject "
+        + literal(description) + "\n/Creator " + literal(software) + "\n/Producer "
+        + literal(software + QStringLiteral(" with Qt ") + QLatin1String(qVersion())) + "\n/CreationDate (D:"
+        + PictureRecord::date().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n>>\n";
+}
+
 } // namespace
 
-QByteArray pdfDocument(const VectorFigure& figure)
+QByteArray pdfDocument(const VectorFigure& figure, const QString& description)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("hexagram-render"));
-        writer.setTitle(QStringLiteral("Hexagram fractal, depth %1").arg(figure.depth()));
         writer.setResolution(pointsPerInch);
-        const QSizeF page(figure.size(), figure.size());
+        const QSizeF page(figure.width(), figure.height());
         if (!writer.setPageLayout(
                 QPageLayout(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch),
                     QPageLayout::Portrait, QMarginsF())))
@@ -90,5 +154,5 @@ QByteArray pdfDocument(const VectorFigure& figure)
         if (!paint(writer, figure))
             return {};
     }
-    return buffer.data();
+    return withInformation(buffer.data(), information(figure, description));
 }

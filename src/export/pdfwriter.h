@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class VectorFigure;
 
-// One square page, a point for each of the figure's pixels, that the figure
-// fills: a black square under one path per layer, filled or outlined. Empty
-// if the PDF could not be drawn.
-QByteArray pdfDocument(const VectorFigure& figure);
+// One page, a point for each of the picture's pixels: the background (none
+// where it is transparent) under one path per layer, filled or outlined.
+// The document information holds the picture's record, `description` as
+// its subject, and the record's date. Empty if the PDF could not be drawn.
+QByteArray pdfDocument(const VectorFigure& figure, const QString& description);

@@ -5,6 +5,7 @@
 #include "pictureformat.h"
 
 #include "pdfwriter.h"
+#include "picturerecord.h"
 #include "pngwriter.h"
 #include "svgwriter.h"
 #include "vectorfigure.h"
@@ -13,14 +14,19 @@
 
 namespace {
 
-QByteArray writeSvg(const FigureParameters& figure, int size, wGL*, QString*, const ExportProgress&)
+QByteArray writeSvg(
+    const FigureParameters& figure, const PictureOptions& options, wGL*, QString*, const ExportProgress&)
 {
-    return svgDocument(VectorFigure(figure, size));
+    SvgFrame frame;
+    frame.description = PictureRecord::description(figure, options, QStringLiteral("svg"));
+    return svgDocument(VectorFigure(figure, options), frame);
 }
 
-QByteArray writePdf(const FigureParameters& figure, int size, wGL*, QString* error, const ExportProgress&)
+QByteArray writePdf(const FigureParameters& figure, const PictureOptions& options, wGL*, QString* error,
+    const ExportProgress&)
 {
-    QByteArray document = pdfDocument(VectorFigure(figure, size));
+    QByteArray document = pdfDocument(
+        VectorFigure(figure, options), PictureRecord::description(figure, options, QStringLiteral("pdf")));
     if (document.isEmpty())
         *error = QCoreApplication::translate("ExportPicture", "cannot make the %1").arg(QLatin1String("PDF"));
     return document;

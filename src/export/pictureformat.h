@@ -7,6 +7,7 @@
 
 #include "exportprogress.h"
 #include "figureparameters.h"
+#include "pictureoptions.h"
 
 #include <QByteArray>
 #include <QLatin1String>
@@ -28,12 +29,12 @@ struct PictureFormat
     // Drawn by the view in OpenGL, so it needs a GUI application and a GL
     // context; else a core application is enough.
     bool needsOpenGL = false;
-    // The whole picture of a figure `size` pixels square, or an empty array
-    // and the reason in `error`. A format that needs OpenGL draws with
+    // The whole picture of a figure laid out as `options` say, or an empty
+    // array and the reason in `error`. A format that needs OpenGL draws with
     // `view`, or with a view of its own where that is null. A format that
     // takes long tells `progress`, where there is one.
-    QByteArray (*write)(
-        const FigureParameters& figure, int size, wGL* view, QString* error, const ExportProgress& progress)
+    QByteArray (*write)(const FigureParameters& figure, const PictureOptions& options, wGL* view,
+        QString* error, const ExportProgress& progress)
         = nullptr;
 };
 

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// pngencoder.cpp: writes an RGB picture as a PNG file, its rows taken in
-// strips from the top down and compressed on all cores while more are read.
+// pngencoder.cpp: writes an RGB or RGBA picture as a PNG file, its rows taken
+// in strips from the top down and compressed on all cores while more are
+// read.
 #include "pngencoder.h"
 
 #include <QMutexLocker>
@@ -43,10 +44,11 @@ void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
 
 } // namespace
 
-PngEncoder::PngEncoder(int width, int height)
+PngEncoder::PngEncoder(int width, int height, Channels channels)
     : width(std::max(width, 1))
     , height(std::max(height, 1))
-    , deflater(rowBytes())
+    , channels(channels)
+    , deflater(rowBytes(), bytesPerPixel())
 {
     const qsizetype rowBytes = this->rowBytes();
     // A small picture is one strip: every strip costs a few dozen bytes
@@ -96,6 +98,21 @@ void PngEncoder::work()
         compress(job);
         lock.relock();
     }
+}
+
+bool PngEncoder::addText(const QString& keyword, const QString& text)
+{
+    const auto latin1 = [](const QString& s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0 && c.unicode() < 256; });
+    };
+    const bool printable = std::all_of(keyword.begin(), keyword.end(),
+        [](QChar c) { return (c.unicode() >= 32 && c.unicode() < 127) || c.unicode() >= 161; });
+    if (keyword.isEmpty() || keyword.size() > 79 || !printable || !latin1(keyword) || !latin1(text)
+        || keyword.startsWith(QLatin1Char(' ')) || keyword.endsWith(QLatin1Char(' '))
+        || keyword.contains(QLatin1String("  ")))
+        return false;
+    texts.push_back(keyword.toLatin1() + '\0' + text.toLatin1());
+    return true;
 }
 
 bool PngEncoder::addRows(QByteArray strip, RowOrder order)
@@ -209,6 +226,8 @@ QByteArray PngEncoder::assemble() const
     qsizetype total = 0;
     for (const Piece& piece : pieces)
         total += piece.deflated.size() + 12;
+    for (const QByteArray& text : texts)
+        total += text.size() + 12;
     QByteArray png;
     png.reserve(total + 100);
     png.append("\x89PNG\r\n\x1a\n", 8);
@@ -216,8 +235,11 @@ QByteArray PngEncoder::assemble() const
     QByteArray header;
     appendBigEndian(header, static_cast<quint32>(width));
     appendBigEndian(header, static_cast<quint32>(height));
-    // 8 bits per channel, RGB, deflate, adaptive filtering, not interlaced.
-    header.append("\x08\x02\x00\x00\x00", 5);
+    // 8 bits per channel, RGB (type 2) or RGBA (6), deflate, adaptive
+    // filtering, not interlaced.
+    header.append('\x08');
+    header.append(channels == Channels::Rgba ? '\x06' : '\x02');
+    header.append("\x00\x00\x00", 3);
     appendChunk(png, "IHDR", header);
 
     // 96 dots per inch, as pictures made by Qt say.
@@ -226,6 +248,8 @@ QByteArray PngEncoder::assemble() const
     appendBigEndian(density, 3780);
     density.append('\x01');
     appendChunk(png, "pHYs", density);
+    for (const QByteArray& text : texts)
+        appendChunk(png, "tEXt", text);
 
     unsigned long adler = adler32(0, nullptr, 0);
     for (size_t i = 0; i < pieces.size(); ++i) {

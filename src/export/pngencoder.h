@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// pngencoder.h: writes an RGB picture as a PNG file, its rows taken in strips
-// from the top down and compressed on all cores while more are read.
+// pngencoder.h: writes an RGB or RGBA picture as a PNG file, with text chunks
+// of its own, its rows taken in strips from the top down and compressed on
+// all cores while more are read.
 #pragma once
 
 #include "pngrowfilter.h"
@@ -29,22 +30,27 @@ class PngEncoder
 {
 public:
     enum class RowOrder { TopDown, BottomUp };
-
-    static constexpr int bytesPerPixel = PngRowFilter::bytesPerPixel;
+    // Red, green and blue; with alpha too, not premultiplied.
+    enum class Channels { Rgb, Rgba };
 
     // A width × height picture (both at least 1), 8 bits per channel.
-    PngEncoder(int width, int height);
+    PngEncoder(int width, int height, Channels channels = Channels::Rgb);
     ~PngEncoder();
     PngEncoder(const PngEncoder&) = delete;
     PngEncoder& operator=(const PngEncoder&) = delete;
 
-    qsizetype rowBytes() const { return qsizetype(width) * bytesPerPixel; }
+    int bytesPerPixel() const { return channels == Channels::Rgba ? 4 : 3; }
+    qsizetype rowBytes() const { return qsizetype(width) * bytesPerPixel(); }
     // The number of rows a strip should have for the threads to share the
     // picture evenly; any other number works too.
     int stripRows() const { return preferredStripRows; }
 
-    // Takes the next rows of the picture: whole rows of packed RGB bytes,
-    // given in `order` within the strip. Waits while the threads are far
+    // A tEXt chunk, written before the picture's data: `keyword` (1 to 79
+    // printable Latin-1 characters) and `text` (Latin-1, without a zero);
+    // false, and nothing kept, for anything else.
+    bool addText(const QString& keyword, const QString& text);
+    // Takes the next rows of the picture: whole rows of packed RGB or RGBA
+    // bytes, given in `order` within the strip. Waits while the threads are far
     // behind. False, and nothing taken, once anything has failed.
     bool addRows(QByteArray strip, RowOrder order);
     // The PNG file once every row has been added and compressed; meanwhile
@@ -68,6 +74,8 @@ private:
 
     const int width;
     const int height;
+    const Channels channels;
+    std::vector<QByteArray> texts;
     PngStripDeflater deflater;
     int preferredStripRows = 1;
     int rowsTaken = 0;

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// pngrowfilter.cpp: filters a row of an RGB picture for PNG's compression,
-// with whichever of the five filters leaves it cheapest.
+// pngrowfilter.cpp: filters a row of an RGB or RGBA picture for PNG's
+// compression, with whichever of the five filters leaves it cheapest.
 #include "pngrowfilter.h"
 
 #include <algorithm>
@@ -10,8 +10,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int bpp = PngRowFilter::bytesPerPixel;
 
 enum Filter : unsigned char { None, Sub, Up, Average, Paeth };
 
@@ -26,9 +24,9 @@ unsigned long cost(unsigned char byte)
 // filter cannot win then: `out` is then only partly written, and the cost
 // returned is only as far as it got. `predict(left, above, upperLeft)` is
 // the filter's guess for a byte; bytes left of the first pixel count as
-// zero.
+// zero; the pixel to the left is `bpp` bytes back.
 template <typename Predict>
-unsigned long applyFilter(const unsigned char* row, const unsigned char* prior, qsizetype count,
+unsigned long applyFilter(const unsigned char* row, const unsigned char* prior, qsizetype count, int bpp,
     unsigned char* out, unsigned long limit, Predict predict)
 {
     unsigned long sum = 0;
@@ -50,8 +48,9 @@ unsigned long applyFilter(const unsigned char* row, const unsigned char* prior, 
 
 } // namespace
 
-PngRowFilter::PngRowFilter(qsizetype rowBytes)
+PngRowFilter::PngRowFilter(qsizetype rowBytes, int pixelBytes)
     : count(std::max<qsizetype>(rowBytes, 1))
+    , pixelBytes(pixelBytes)
     , scratch(static_cast<size_t>(2 * count))
     , filtered(static_cast<size_t>(count + 1))
 { }
@@ -79,7 +78,7 @@ const unsigned char* PngRowFilter::filter(const unsigned char* row, const unsign
     const auto tryFilter = [&](Filter filter, auto predict) {
         if (bestCost == 0)
             return;
-        const unsigned long c = applyFilter(row, prior, count, trial, bestCost, predict);
+        const unsigned long c = applyFilter(row, prior, count, pixelBytes, trial, bestCost, predict);
         // Strictly cheaper, for two reasons. The output depends on it: a
         // trial that reached the best cost stopped there, at the end of a
         // block, and its row is only partly filtered, the rest of it left

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// pngrowfilter.h: filters a row of an RGB picture for PNG's compression,
-// with whichever of the five filters leaves it cheapest.
+// pngrowfilter.h: filters a row of an RGB or RGBA picture for PNG's
+// compression, with whichever of the five filters leaves it cheapest.
 #pragma once
 
 #include <QtGlobal>
@@ -16,10 +16,9 @@
 class PngRowFilter
 {
 public:
-    static constexpr int bytesPerPixel = 3;
-
-    // For rows of `rowBytes` bytes, at least 1.
-    explicit PngRowFilter(qsizetype rowBytes);
+    // For rows of `rowBytes` bytes, at least 1, of pixels `pixelBytes`
+    // bytes each: 3 for RGB, 4 for RGBA.
+    PngRowFilter(qsizetype rowBytes, int pixelBytes);
 
     // `row` filtered against `prior`, the raw row above (zeros above the
     // first): the filter's type byte, then the filtered row, filteredBytes()
@@ -29,6 +28,7 @@ public:
 
 private:
     qsizetype count = 0;
+    int pixelBytes = 3;
     // Two rows: the best trial so far and the next one.
     std::vector<unsigned char> scratch;
     std::vector<unsigned char> filtered;

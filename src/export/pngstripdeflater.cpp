@@ -101,8 +101,9 @@ private:
 
 } // namespace
 
-PngStripDeflater::PngStripDeflater(qsizetype rowBytes)
+PngStripDeflater::PngStripDeflater(qsizetype rowBytes, int pixelBytes)
     : rowBytes(std::max<qsizetype>(rowBytes, 1))
+    , pixelBytes(pixelBytes)
     , context(static_cast<int>((windowBytes + this->rowBytes) / (this->rowBytes + 1)))
 { }
 
@@ -126,7 +127,7 @@ QString PngStripDeflater::compress(const Strip& strip, Piece* piece) const
 {
     const qsizetype count = rowBytes;
     const QByteArray zeros(count, '\0');
-    PngRowFilter filter(count);
+    PngRowFilter filter(count, pixelBytes);
     const auto* none = reinterpret_cast<const unsigned char*>(zeros.constData());
 
     const StripRows above(strip.above, count, false);

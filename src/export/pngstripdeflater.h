@@ -20,7 +20,7 @@ public:
     // A strip's rows and what it joins onto.
     struct Strip
     {
-        // Whole rows of packed RGB bytes.
+        // Whole rows of packed RGB or RGBA bytes.
         QByteArray rows;
         bool bottomUp = false;
         // The raw rows just above the strip, top down, as rowsAbove() gives
@@ -40,8 +40,9 @@ public:
         qsizetype inputBytes = 0;
     };
 
-    // For rows of `rowBytes` bytes, at least 1.
-    explicit PngStripDeflater(qsizetype rowBytes);
+    // For rows of `rowBytes` bytes, at least 1, of pixels `pixelBytes`
+    // bytes each.
+    PngStripDeflater(qsizetype rowBytes, int pixelBytes);
 
     // How many rows above a strip its dictionary needs: those whose
     // filtered bytes fill deflate's window.
@@ -60,5 +61,6 @@ public:
 
 private:
     qsizetype rowBytes = 1;
+    int pixelBytes = 3;
     int context = 1;
 };

@@ -4,22 +4,32 @@
 // pngwriter.cpp: the figure drawn by the view off screen, as a PNG.
 #include "pngwriter.h"
 
+#include "picturerecord.h"
 #include "pngencoder.h"
+#include "smoothpainter.h"
+#include "vectorfigure.h"
 #include "wgl.h"
 #include "windowlesscontext.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <sys/mman.h>
 
 namespace {
 
-using StripDrawing = std::function<bool(
-    const FigureParameters& figure, int side, int rows, const std::function<bool(QByteArray strip)>& take)>;
+// Draws the picture of `options` into a framebuffer of its size and hands
+// its strips of `rows` rows to `take`.
+using StripDrawing = std::function<bool(const FigureParameters& figure, const PictureOptions& options,
+    int rows, const std::function<bool(QByteArray strip)>& take)>;
 
 constexpr qint64 mebibyte = qint64(1024) * 1024;
 
@@ -48,31 +58,54 @@ bool canReserve(qint64 bytes)
     return true;
 }
 
+// The square the figure fills, y down.
+QRect squareOf(const PictureOptions& options)
+{
+    return {options.figureOrigin(), QSize(options.figureSide(), options.figureSide())};
+}
+
 void tell(const ExportProgress& progress, ExportStage stage, double done)
 {
     if (progress)
         progress(stage, done);
 }
 
+// An alpha channel only where the background is transparent.
+PngEncoder::Channels channelsOf(const PictureOptions& options)
+{
+    return options.transparent() ? PngEncoder::Channels::Rgba : PngEncoder::Channels::Rgb;
+}
+
+// The picture's record, in its text chunks.
+void addRecord(PngEncoder& encoder, const FigureParameters& figure, const PictureOptions& options)
+{
+    encoder.addText(PictureRecord::titleKey, PictureRecord::title(figure));
+    encoder.addText(PictureRecord::softwareKey, PictureRecord::software());
+    encoder.addText(
+        PictureRecord::descriptionKey, PictureRecord::description(figure, options, QStringLiteral("png")));
+}
+
 // The picture is compressed strip by strip as `draw` reads it back, so
 // that it is never held whole: the framebuffer it draws into is the only
 // full-size copy, and it is gone before the last strips are compressed.
-QByteArray encoded(const FigureParameters& figure, int size, const StripDrawing& draw, QString* error,
-    const ExportProgress& progress)
+QByteArray encoded(const FigureParameters& figure, const PictureOptions& options, const StripDrawing& draw,
+    QString* error, const ExportProgress& progress)
 {
-    PngEncoder encoder(size, size);
-    const int strips = (size + encoder.stripRows() - 1) / encoder.stripRows();
+    PngEncoder encoder(options.width, options.height, channelsOf(options));
+    addRecord(encoder, figure, options);
+    const int strips = (options.height + encoder.stripRows() - 1) / encoder.stripRows();
     int read = 0;
     tell(progress, ExportStage::Drawing, 0);
-    const bool drawn = draw(figure, size, encoder.stripRows(), [&](QByteArray strip) {
+    const bool drawn = draw(figure, options, encoder.stripRows(), [&](QByteArray strip) {
         tell(progress, ExportStage::ReadingBack, double(read++) / strips);
         return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp);
     });
     if (!drawn && encoder.errorString().isEmpty()) {
-        *error = translated("cannot draw the PNG: the OpenGL driver gave no picture of %1 × %1 pixels, which "
-                            "needs about %2 MiB")
-                     .arg(size)
-                     .arg(mebibytes(pngDrawingBytes(size)));
+        *error = translated("cannot draw the PNG: the OpenGL driver gave no picture of %1 × %2 pixels, which "
+                            "needs about %3 MiB")
+                     .arg(options.width)
+                     .arg(options.height)
+                     .arg(mebibytes(pngDrawingBytes(options)));
         return {};
     }
     QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
@@ -82,18 +115,78 @@ QByteArray encoded(const FigureParameters& figure, int size, const StripDrawing&
     return png;
 }
 
-// What both kinds of context share: the memory checked first, running out
-// of it told in one line.
-QByteArray guarded(int size, const std::function<QByteArray()>& make, QString* error)
+// Bands painted on several threads at once, a few at a time, and handed to
+// the encoder in order.
+QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& options, QString* error,
+    const ExportProgress& progress)
 {
-    if (!canReserve(pngDrawingBytes(size))) {
+    const VectorFigure vector(figure, options);
+    const SmoothPainter painter(vector);
+    PngEncoder encoder(options.width, options.height, channelsOf(options));
+    addRecord(encoder, figure, options);
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U));
+    std::vector<QByteArray> bands(static_cast<size_t>(threads));
+    std::atomic<bool> outOfMemory = false;
+    const auto paint = [&](int slot, int band) {
+        try {
+            bands[static_cast<size_t>(slot)] = painter.band(band);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+    };
+    tell(progress, ExportStage::Drawing, 0);
+    for (int first = 0; first < painter.bands(); first += threads) {
+        const int count = std::min(threads, painter.bands() - first);
+        std::vector<std::thread> workers;
+        int slot = 1;
+        try {
+            for (; slot < count; ++slot)
+                workers.emplace_back(paint, slot, first + slot);
+        } catch (const std::system_error&) {
+            // No thread could start (a tight limit on the address space):
+            // the rest are painted here.
+        }
+        for (int rest = slot; rest < count; ++rest)
+            paint(rest, first + rest);
+        paint(0, first);
+        for (std::thread& worker : workers)
+            worker.join();
+        for (int i = 0; i < count; ++i) {
+            QByteArray& band = bands[static_cast<size_t>(i)];
+            if (outOfMemory || band.isEmpty()) {
+                *error = translated("cannot make the PNG: %1")
+                             .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
+                return {};
+            }
+            if (!encoder.addRows(std::move(band), PngEncoder::RowOrder::TopDown))
+                break;
+            band = QByteArray();
+        }
+        tell(progress, ExportStage::Drawing, double(first + count) / painter.bands());
+    }
+    QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
+    if (png.isEmpty())
+        *error = translated("cannot make the PNG: %1")
+                     .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
+    return png;
+}
+
+// What both kinds of context share: the memory checked first, running out
+// of it told in one line; smooth edges painted without either.
+QByteArray guarded(const FigureParameters& figure, const PictureOptions& options,
+    const std::function<QByteArray()>& make, QString* error, const ExportProgress& progress)
+{
+    if (!canReserve(pngDrawingBytes(options))) {
         *error
-            = translated("not enough memory to draw the PNG: a picture of %1 × %1 pixels needs about %2 MiB")
-                  .arg(size)
-                  .arg(mebibytes(pngDrawingBytes(size)));
+            = translated("not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
+                  .arg(options.width)
+                  .arg(options.height)
+                  .arg(mebibytes(pngDrawingBytes(options)));
         return {};
     }
     try {
+        if (options.smooth)
+            return smoothEncoded(figure, options, error, progress);
         return make();
     } catch (const std::bad_alloc&) {
         *error = translated("cannot make the PNG: %1")
@@ -104,11 +197,11 @@ QByteArray guarded(int size, const std::function<QByteArray()>& make, QString* e
 
 } // namespace
 
-QByteArray pngPicture(
-    const FigureParameters& figure, int size, wGL* view, QString* error, const ExportProgress& progress)
+QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, wGL* view,
+    QString* error, const ExportProgress& progress)
 {
     return guarded(
-        size,
+        figure, options,
         [&] {
             std::unique_ptr<wGL> own;
             if (!view) {
@@ -117,35 +210,41 @@ QByteArray pngPicture(
             }
             // A view whose window was never made draws nothing on the
             // change, and the figure is drawn once, off screen.
-            const StripDrawing draw = [view](const FigureParameters& figure, int side, int rows,
-                                          const std::function<bool(QByteArray strip)>& take) {
+            const StripDrawing draw = [view](const FigureParameters& figure, const PictureOptions& options,
+                                          int rows, const std::function<bool(QByteArray strip)>& take) {
                 view->setParameters(figure);
-                return view->renderStrips(side, rows, take);
+                return view->renderStrips(options.size(), squareOf(options), options.background, rows, take);
             };
-            return encoded(figure, size, draw, error, progress);
+            return encoded(figure, options, draw, error, progress);
         },
-        error);
+        error, progress);
 }
 
-QByteArray pngPicture(const FigureParameters& figure, int size, WindowlessContext& context, QString* error,
-    const ExportProgress& progress)
+QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options,
+    WindowlessContext& context, QString* error, const ExportProgress& progress)
 {
     return guarded(
-        size,
+        figure, options,
         [&] {
-            const StripDrawing draw = [&context](const FigureParameters& figure, int side, int rows,
-                                          const std::function<bool(QByteArray strip)>& take) {
-                return context.renderStrips(figure, side, rows, take);
-            };
-            return encoded(figure, size, draw, error, progress);
+            const StripDrawing draw
+                = [&context](const FigureParameters& figure, const PictureOptions& options, int rows,
+                      const std::function<bool(QByteArray strip)>& take) {
+                      return context.renderStrips(
+                          figure, options.size(), squareOf(options), options.background, rows, take);
+                  };
+            return encoded(figure, options, draw, error, progress);
         },
-        error);
+        error, progress);
 }
 
-qint64 pngDrawingBytes(int size)
+qint64 pngDrawingBytes(const PictureOptions& options)
 {
-    const qint64 frame = qint64(size) * size * 4;
-    const qint64 drawing = 64 * mebibyte + frame / 4;
     constexpr qint64 strips = 32 * mebibyte;
+    // Smooth, no framebuffer is made: the bands being painted, one a
+    // thread, each in QPainter's picture and packed for the encoder.
+    if (options.smooth)
+        return 8 * qint64(options.width) * SmoothPainter::bandRows * 4 * 2 + strips;
+    const qint64 frame = qint64(options.width) * options.height * 4;
+    const qint64 drawing = 64 * mebibyte + frame / 4;
     return frame + drawing + strips;
 }

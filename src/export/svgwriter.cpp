@@ -6,6 +6,7 @@
 // well under a megabyte.
 #include "svgwriter.h"
 
+#include "picturerecord.h"
 #include "vectorfigure.h"
 
 #include <cmath>
@@ -66,7 +67,7 @@ QByteArray paint(const VectorFigure& figure, const QColor& colour)
 QByteArray viewBox(const VectorFigure& figure, const SvgFrame& frame)
 {
     if (frame.viewBox.isNull())
-        return "0 0 " + QByteArray::number(figure.size()) + ' ' + QByteArray::number(figure.size());
+        return "0 0 " + QByteArray::number(figure.width()) + ' ' + QByteArray::number(figure.height());
     QByteArray box;
     const QRectF& r = frame.viewBox;
     for (double value : {r.x(), r.y(), r.width(), r.height()}) {
@@ -77,19 +78,28 @@ QByteArray viewBox(const VectorFigure& figure, const SvgFrame& frame)
     return box;
 }
 
-// A black square of the picture's size under the paths.
+QByteArray escaped(const QString& text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+// The record, then the background: a rectangle of the picture's size under
+// the paths, unless it is transparent.
 QByteArray header(const VectorFigure& figure, const SvgFrame& frame)
 {
-    const QByteArray side = QByteArray::number(frame.side > 0 ? frame.side : figure.size());
+    const QByteArray width = QByteArray::number(frame.side > 0 ? frame.side : figure.width());
+    const QByteArray height = QByteArray::number(frame.side > 0 ? frame.side : figure.height());
     QByteArray svg = R"(<?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" version="1.1" width=")"
-        + side + R"(" height=")" + side + R"(" viewBox=")" + viewBox(figure, frame) + R"(">
-<title>Hexagram fractal, depth )"
-        + QByteArray::number(figure.depth()) + "</title>\n";
-    if (frame.background) {
-        const QByteArray size = QByteArray::number(figure.size());
-        svg += R"(<rect width=")" + size + R"(" height=")" + size + R"(" fill="#000000"/>)" + '\n';
-    }
+        + width + R"(" height=")" + height + R"(" viewBox=")" + viewBox(figure, frame) + R"(">
+<title>)"
+        + escaped(PictureRecord::title(figure.figureParameters())) + "</title>\n";
+    if (!frame.description.isEmpty())
+        svg += "<desc>" + escaped(frame.description) + "</desc>\n";
+    if (frame.background && figure.background().alpha() != 0)
+        svg += R"(<rect width=")" + QByteArray::number(figure.width()) + R"(" height=")"
+            + QByteArray::number(figure.height()) + R"(" fill=")"
+            + figure.background().name(QColor::HexRgb).toLatin1() + "\"/>\n";
     return svg;
 }
 

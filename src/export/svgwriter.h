@@ -6,21 +6,25 @@
 
 #include <QByteArray>
 #include <QRectF>
+#include <QString>
 
 class VectorFigure;
 
 // How much of the picture an SVG shows, and how: by default all of it, on
-// black, at its own size.
+// its background, at its own size.
 struct SvgFrame
 {
     // The part of the picture's pixel square shown; all of it where null.
     QRectF viewBox;
     // The document's width and height; the picture's size where 0.
     int side = 0;
-    // The black square under the figure; without it, the figure alone.
+    // The background under the figure (none where it is transparent);
+    // without it, the figure alone.
     bool background = true;
+    // The picture's record in words, as its <desc>; none where empty.
+    QString description;
 };
 
-// A square SVG of the figure: a black rectangle under one path per layer,
-// filled or outlined.
+// An SVG of the figure: its title and record, a rectangle of the background
+// under one path per layer, filled or outlined.
 QByteArray svgDocument(const VectorFigure& figure, const SvgFrame& frame = {});

@@ -17,29 +17,37 @@
 // holds every triangle of that level, and a layer of the same colour as the
 // one before it joins that one.
 VectorFigure::VectorFigure(const FigureParameters& parameters, int size)
+    : VectorFigure(parameters, PictureOptions::square(size))
+{ }
+
+VectorFigure::VectorFigure(const FigureParameters& parameters, const PictureOptions& options)
     : parameters(parameters)
-    , side(size)
+    , options(options)
+    , side(options.figureSide())
 {
     std::vector<VectorLayer> levels(static_cast<size_t>(std::max(1, parameters.depth)));
     for (size_t level = 0; level < levels.size(); ++level)
         levels[level].colour = levelColour(parameters, static_cast<int>(level));
 
-    // The view's square -1..1, y up, fills the picture, y down.
-    const double half = size / 2.0;
-    const auto toPixels = [half](QPointF p) { return QPointF((p.x() + 1) * half, (1 - p.y()) * half); };
+    // The view's square -1..1, y up, fills the figure's square, y down.
+    const double half = side / 2.0;
+    const QPointF origin = options.figureOrigin();
+    const auto toPixels
+        = [half, origin](QPointF p) { return origin + QPointF((p.x() + 1) * half, (1 - p.y()) * half); };
     const FigureWalk walk(parameters.depth);
     for (const FigureTriangle& t : walk.triangles())
         levels.at(static_cast<size_t>(t.level))
             .triangles.push_back({toPixels(t.corners[0]), toPixels(t.corners[1]), toPixels(t.corners[2])});
 
-    for (VectorLayer& layer : levels) {
+    for (const VectorLayer& layer : levels) {
         if (!drawOrder.empty() && drawOrder.back().colour == layer.colour) {
             auto& joined = drawOrder.back().triangles;
             joined.insert(joined.end(), layer.triangles.begin(), layer.triangles.end());
         } else {
-            drawOrder.push_back(std::move(layer));
+            drawOrder.push_back(layer);
         }
     }
+    eachLevel = std::move(levels);
 }
 
 // Shaded, level L of a figure of depth D gets L/D of each component of the

@@ -8,6 +8,7 @@
 #include "options.h"
 #include "picturefile.h"
 #include "pictureformat.h"
+#include "picturerecord.h"
 #include "pngwriter.h"
 #include "progressline.h"
 #include "startupcheck.h"
@@ -88,10 +89,11 @@ void growHeapInHugePages()
 // one for each core, take longer to start and to hand each scene over than
 // they save on so few pixels. The same frame as the PNG encoder's one
 // strip, whose picture one thread also compresses.
-void rasteriseSmallPictureInline(int size)
+void rasteriseSmallPictureInline(const QSize& size)
 {
     constexpr qint64 mostInlineFrameBytes = qint64(4) << 20;
-    if (qint64(size) * size * 4 <= mostInlineFrameBytes && !qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+    if (qint64(size.width()) * size.height() * 4 <= mostInlineFrameBytes
+        && !qEnvironmentVariableIsSet("LP_NUM_THREADS"))
         qputenv("LP_NUM_THREADS", "0");
 }
 
@@ -151,18 +153,19 @@ int render(int argc, char** argv, const RenderOptions& options)
     };
     const auto exported = [&](wGL* view) {
         return written(exportPicture(
-            options.figure, options.size, *options.format, options.output, view, progress.callback()));
+            options.figure, options.picture, *options.format, options.output, view, progress.callback()));
     };
     if (!options.format->needsOpenGL) {
         const QCoreApplication app(argc, argv);
         return exported(nullptr);
     }
-    if (!check.hasRoomFor(pngDrawingBytes(options.size)))
+    if (!check.hasRoomFor(pngDrawingBytes(options.picture)))
         return failure;
     constexpr qint64 mostHugeFrameBytes = qint64(64) << 20;
-    if (qint64(options.size) * options.size * 4 <= mostHugeFrameBytes && !MemoryLimit().isSet())
+    const QSize size = options.picture.size();
+    if (qint64(size.width()) * size.height() * 4 <= mostHugeFrameBytes && !MemoryLimit().isSet())
         growHeapInHugePages();
-    rasteriseSmallPictureInline(options.size);
+    rasteriseSmallPictureInline(size);
     loadDriverCompilerBoundToItself();
     {
         WindowlessContext windowless;
@@ -170,7 +173,7 @@ int render(int argc, char** argv, const RenderOptions& options)
             const QCoreApplication app(argc, argv);
             QString problem;
             const QByteArray png
-                = pngPicture(options.figure, options.size, windowless, &problem, progress.callback());
+                = pngPicture(options.figure, options.picture, windowless, &problem, progress.callback());
             const int status = written(png.isEmpty() ? problem : writePictureFile(png, options.output));
             if (status == 0)
                 leaveOnceWritten();
@@ -217,23 +220,34 @@ int main(int argc, char* argv[])
                     .arg(printable(argv[i])));
         arguments << QFile::decodeName(argv[i]);
     }
-    QCommandLineParser parser;
-    declareOptions(parser);
-    if (!parser.parse(arguments))
-        return fail(badInput, parser.errorText());
-    if (parser.isSet("help")) {
-        say(stdout, helpText(parser));
+    // Help and the version first, whatever --like names; then the options
+    // again, with the record of each --like in its place.
+    QCommandLineParser given;
+    declareOptions(given);
+    if (!given.parse(arguments))
+        return fail(badInput, given.errorText());
+    if (given.isSet("help")) {
+        say(stdout, helpText(given));
         return 0;
     }
-    if (parser.isSet("version")) {
+    if (given.isSet("version")) {
         say(stdout,
             QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
         return 0;
     }
     QString error;
+    const std::optional<QStringList> expanded = withRecordedOptions(arguments, &error);
+    if (!expanded)
+        return fail(badInput, error);
+    QCommandLineParser parser;
+    declareOptions(parser);
+    if (!parser.parse(*expanded))
+        return fail(badInput, parser.errorText());
     const std::optional<RenderOptions> options = readOptions(parser, &error);
     if (!options)
         return fail(badInput, error);
+    if (const QString problem = PictureRecord::dateProblem(); !problem.isEmpty())
+        return fail(badInput, problem);
     if (const QString problem = outputProblem(options->output); !problem.isEmpty())
         return fail(badInput, problem);
     // Qt gives up on its own images, with a null image; the allocations

@@ -7,6 +7,7 @@
 
 #include "picturefile.h"
 #include "pictureformat.h"
+#include "picturerecord.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int minDepth = 1, maxDepth = 7;
-constexpr int minSize = 16, maxSize = 8192;
+constexpr int minSize = PictureOptions::minSide, maxSize = PictureOptions::maxSide;
 
 // ".png, .svg or .pdf"
 QString extensionList()
@@ -40,6 +41,26 @@ std::optional<int> wholeNumber(const QString& text, int low, int high)
     if (value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+// N for a square, or WxH.
+std::optional<QSize> pictureSize(const QString& text)
+{
+    const QStringList sides = text.split(QLatin1Char('x'));
+    if (sides.size() > 2)
+        return std::nullopt;
+    const auto width = wholeNumber(sides.constFirst(), minSize, maxSize);
+    const auto height = wholeNumber(sides.constLast(), minSize, maxSize);
+    if (!width || !height)
+        return std::nullopt;
+    return QSize(*width, *height);
+}
+
+std::optional<QColor> backgroundNamed(const QString& text)
+{
+    if (text == QLatin1String("transparent"))
+        return QColor(Qt::transparent);
+    return colourNamed(text);
 }
 
 // --format if given, else the output's extension. The first format is the
@@ -73,7 +94,13 @@ void declareOptions(QCommandLineParser& parser)
     parser.setApplicationDescription(
         QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
                        "A PNG needs OpenGL through EGL, or else an X display (or xvfb-run);\n"
-                       "an SVG or a PDF needs neither.")
+                       "an SVG or a PDF needs neither. Every picture says how it was made;\n"
+                       "--like takes that back.\n\n"
+                       "Examples:\n"
+                       "  hexagram-render -d 5 -f -s -c gold --background '#102040' --size 1920x1080 "
+                       "--smooth -o desktop.png\n"
+                       "  hexagram-render -d 4 -f --background transparent -o overlay.png\n"
+                       "  hexagram-render --like overlay.png --size 8192 -o poster.png")
             .arg(formatTitleList()));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this
     // tool does not take, since it reads its options before Qt starts.
@@ -84,7 +111,21 @@ void declareOptions(QCommandLineParser& parser)
         {{"f", "fill"}, "Fill the triangles instead of outlining them."},
         {{"s", "shade"}, "Shade each level by its depth."},
         {{"c", "color"}, "Base colour: #rrggbb or a colour name (default white).", "color", "#ffffff"},
-        {"size", "Width and height of the picture in pixels, 16 to 8192 (default 800).", "pixels", "800"},
+        {"background",
+            "Around the figure: black, transparent (a PNG with an alpha channel; no background in an SVG or "
+            "a PDF), or a colour as for --color (default black).",
+            "color", "black"},
+        {"size",
+            "The picture's size in pixels: N for N x N, or WxH, each 16 to 8192 (default 800); the figure "
+            "is as large as the shorter side, centred.",
+            "pixels", "800"},
+        {"smooth",
+            "Smooth (antialiased) edges in a PNG, as an SVG or a PDF has them when it is shown; without it, "
+            "a "
+            "PNG has OpenGL's hard edges, as on screen."},
+        {"like",
+            "Take every option from a PNG, SVG or PDF that hexagram wrote; options after it override them.",
+            "file"},
         {{"o", "output"},
             QStringLiteral(
                 "The file to write; its extension, %1, chooses the format. - writes to standard output.")
@@ -118,19 +159,30 @@ std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QStri
     RenderOptions options;
     options.figure.fill = parser.isSet("fill");
     options.figure.shaded = parser.isSet("shade");
+    options.picture.smooth = parser.isSet("smooth");
     const QString depth = parser.value("depth"), size = parser.value("size"), color = parser.value("color");
     if (const auto value = wholeNumber(depth, minDepth, maxDepth))
         options.figure.depth = *value;
     else
         return reject(QStringLiteral("--depth must be a whole number from 1 to 7, not '%1'").arg(depth));
-    if (const auto value = wholeNumber(size, minSize, maxSize))
-        options.size = *value;
-    else
-        return reject(QStringLiteral("--size must be a whole number from 16 to 8192, not '%1'").arg(size));
+    if (const auto value = pictureSize(size)) {
+        options.picture.width = value->width();
+        options.picture.height = value->height();
+    } else {
+        return reject(QStringLiteral("--size must be a whole number from 16 to 8192, or two as WxH, not '%1'")
+                          .arg(size));
+    }
     if (const auto base = colourNamed(color))
         options.figure.base = *base;
     else
         return reject(QStringLiteral("--color must be #rrggbb or a colour name, not '%1'").arg(color));
+    const QString background = parser.value("background");
+    if (const auto colour = backgroundNamed(background))
+        options.picture.background = *colour;
+    else
+        return reject(
+            QStringLiteral("--background must be black, transparent, #rrggbb or a colour name, not '%1'")
+                .arg(background));
     options.output = parser.value("output");
     if (options.output.isEmpty())
         return reject(QStringLiteral("no output file: give one with -o FILE"));
@@ -138,6 +190,45 @@ std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QStri
     if (!options.format)
         return std::nullopt;
     return options;
+}
+
+std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QString* error)
+{
+    QStringList expanded;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        QString path;
+        if (argument == QLatin1String("--like")) {
+            if (++i == arguments.size()) {
+                *error = QStringLiteral("--like needs a file: --like FILE");
+                return std::nullopt;
+            }
+            path = arguments.at(i);
+        } else if (argument.startsWith(QLatin1String("--like="))) {
+            path = argument.mid(7);
+        } else {
+            expanded << argument;
+            continue;
+        }
+        const std::optional<QStringList> recorded = PictureRecord::readOptions(path, error);
+        if (!recorded)
+            return std::nullopt;
+        // The record's values are outside input too: checked as the command
+        // line's are, and refused as a damaged record.
+        QCommandLineParser alone;
+        declareOptions(alone);
+        RenderOptions unused;
+        QString why;
+        if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded
+                + QStringList {QStringLiteral("-o"), QStringLiteral("hexagram.png")})
+            || !readOptions(alone, &why)) {
+            *error = QStringLiteral("cannot take the figure from '%1': its record is damaged (%2)")
+                         .arg(path, why.isEmpty() ? alone.errorText() : why);
+            return std::nullopt;
+        }
+        expanded << *recorded;
+    }
+    return expanded;
 }
 
 std::optional<QColor> colourNamed(const QString& text)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "figureparameters.h"
+#include "pictureoptions.h"
 
 #include <QColor>
 #include <QString>
@@ -17,7 +18,7 @@ struct PictureFormat;
 struct RenderOptions
 {
     FigureParameters figure;
-    int size = 800;
+    PictureOptions picture;
     QString output;
     const PictureFormat* format = nullptr;
 };
@@ -28,6 +29,9 @@ void declareOptions(QCommandLineParser& parser);
 QString helpText(const QCommandLineParser& parser);
 // The parsed options, checked; or nothing, and what is wrong with them.
 std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QString* error);
+// `arguments` with each --like FILE replaced by the options recorded in
+// FILE, so that options after it override them; or nothing, and why not.
+std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QString* error);
 // The base colour `text` names: "#rrggbb", or one of the colour names Qt
 // knows, in any case; nothing for anything else, such as "#rgb",
 // "#aarrggbb", or a name with spaces around it.

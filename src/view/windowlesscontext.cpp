@@ -187,8 +187,9 @@ bool WindowlessContext::canDrawTheFigure()
     return true;
 }
 
-bool WindowlessContext::renderStrips(
-    const FigureParameters& figure, int side, int rows, const std::function<bool(QByteArray strip)>& take)
+bool WindowlessContext::renderStrips(const FigureParameters& figure, const QSize& picture,
+    const QRect& square, const QColor& background, int rows,
+    const std::function<bool(QByteArray strip)>& take)
 {
     if (!missing.isEmpty() || rows < 1)
         return false;
@@ -199,13 +200,12 @@ bool WindowlessContext::renderStrips(
     gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.genRenderbuffers(1, &colour);
     gl.bindRenderbuffer(GL_RENDERBUFFER, colour);
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, side, side);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, picture.width(), picture.height());
     gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     bool read = false;
     if (glGetError() == GL_NO_ERROR && gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        glViewport(0, 0, side, side);
-        paintFrame(figure);
-        read = readFrameStrips(side, rows, take);
+        paintPicture(figure, picture, square, background);
+        read = readFrameStrips(picture, background.alpha() < 255, rows, take);
     }
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);

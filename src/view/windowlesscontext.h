@@ -8,6 +8,9 @@
 #include "figureparameters.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -31,12 +34,13 @@ public:
     // as a phrase for a message: "the EGL library finds no driver".
     QString problem() const { return missing; }
 
-    // `figure` drawn by the view's own calls into a framebuffer `side`
-    // pixels square, and read back as readFrameStrips() reads it. False
-    // where there is no context, the framebuffer cannot be made, OpenGL
-    // gives an error or `take` returned false.
-    bool renderStrips(const FigureParameters& figure, int side, int rows,
-        const std::function<bool(QByteArray strip)>& take);
+    // `figure` drawn by the view's own calls into a framebuffer of
+    // `picture` pixels, as paintPicture() draws it, and read back as
+    // readFrameStrips() reads it, RGBA where the background is transparent.
+    // False where there is no context, the framebuffer cannot be made,
+    // OpenGL gives an error or `take` returned false.
+    bool renderStrips(const FigureParameters& figure, const QSize& picture, const QRect& square,
+        const QColor& background, int rows, const std::function<bool(QByteArray strip)>& take);
 
 private:
     struct Functions;

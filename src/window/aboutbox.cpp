@@ -9,6 +9,9 @@ AboutBox::AboutBox(QWidget* window)
 {
     setObjectName(QStringLiteral("aboutBox"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // As the program's other dialogs are: a window-modal one loses the
+    // keyboard to a click on the window under several window managers.
+    setWindowModality(Qt::ApplicationModal);
     setWindowTitle(tr("О программе"));
     setIcon(QMessageBox::Information);
     setTextFormat(Qt::RichText);

@@ -7,8 +7,8 @@
 #include <QMessageBox>
 
 // Says the program's name and version, what it draws, its licence and
-// copyright. Window-modal over `window`, which owns it; it deletes itself
-// when closed.
+// copyright. Modal, over `window`, which owns it; it deletes itself when
+// closed.
 class AboutBox : public QMessageBox
 {
     Q_OBJECT

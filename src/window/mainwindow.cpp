@@ -5,9 +5,11 @@
 #include "mainwindow.h"
 
 #include "viewdescription.h"
+#include "viewkeys.h"
 #include "viewmenu.h"
 #include "wgl.h"
 #include "wgui.h"
+#include "windowkeeper.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -61,6 +63,8 @@ QWidget* createMainWindow()
     QObject::connect(wgui, &WGUI::changeColor, wgl, &wGL::setBaseColor);
     describeView(view, wgl, wgui);
     new ViewMenu(wmain, view, wgl);
+    new ViewKeys(wgl, wmain);
+    new WindowKeeper(wmain);
 
     return wmain;
 }

@@ -34,12 +34,12 @@ const std::vector<Entry> entries = {
     {"PictureFile", "%1 (%2 bytes, where the file system takes %3)",
         "%1 (%2 байт, а файловая система допускает %3)"},
     {"ExportPicture", "cannot make the %1", "не удалось создать %1"},
-    {"PngWriter", "not enough memory to draw the PNG: a picture of %1 × %1 pixels needs about %2 MiB",
-        "недостаточно памяти, чтобы нарисовать PNG: изображению %1 × %1 пикселей нужно около %2 МиБ"},
+    {"PngWriter", "not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB",
+        "недостаточно памяти, чтобы нарисовать PNG: изображению %1 × %2 пикселей нужно около %3 МиБ"},
     {"PngWriter",
-        "cannot draw the PNG: the OpenGL driver gave no picture of %1 × %1 pixels, which needs about %2 MiB",
-        "не удалось нарисовать PNG: драйвер OpenGL не дал изображения %1 × %1 пикселей, которому нужно около "
-        "%2 МиБ"},
+        "cannot draw the PNG: the OpenGL driver gave no picture of %1 × %2 pixels, which needs about %3 MiB",
+        "не удалось нарисовать PNG: драйвер OpenGL не дал изображения %1 × %2 пикселей, которому нужно около "
+        "%3 МиБ"},
     {"PngWriter", "cannot make the PNG: %1", "не удалось создать PNG: %1"},
     {"PngEncoder", "out of memory", "недостаточно памяти"},
     {"PngEncoder", "the compressor failed", "сжатие не удалось"},

@@ -6,15 +6,12 @@
 
 #include "exportpicture.h"
 #include "pictureformat.h"
+#include "picturemimedata.h"
 #include "wgl.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMessageBox>
-#include <QMimeData>
-
-#include <memory>
 
 PictureCopier::PictureCopier(QWidget* window, const wGL* view)
     : QObject(window)
@@ -28,20 +25,16 @@ void PictureCopier::copy()
     QString problem;
     // Drawn off screen by a view of its own: the window's view draws no
     // frame for it.
-    const QByteArray png = pictureData(
-        figure, qRound(view->width() * view->devicePixelRatio()), *formatNamed("png"), &problem);
-    const QByteArray svg
-        = png.isEmpty() ? QByteArray() : pictureData(figure, view->width(), *formatNamed("svg"), &problem);
+    const QByteArray png
+        = pictureData(figure, PictureOptions::square(qRound(view->width() * view->devicePixelRatio())),
+            *formatNamed("png"), &problem);
+    const QByteArray svg = png.isEmpty()
+        ? QByteArray()
+        : pictureData(figure, PictureOptions::square(view->width()), *formatNamed("svg"), &problem);
     if (svg.isEmpty()) {
         QMessageBox::warning(
             window, tr("Копировать изображение"), tr("Изображение не скопировано: %1").arg(problem));
         return;
     }
-    auto data = std::make_unique<QMimeData>();
-    // The PNG as the export module wrote it, byte for byte; other image
-    // types are made from the image on request.
-    data->setImageData(QImage::fromData(png, "png"));
-    data->setData(QStringLiteral("image/png"), png);
-    data->setData(QStringLiteral("image/svg+xml"), svg);
-    QGuiApplication::clipboard()->setMimeData(data.release());
+    QGuiApplication::clipboard()->setMimeData(new PictureMimeData(png, svg));
 }

@@ -7,13 +7,13 @@
 #include "exportpicture.h"
 #include "picturefile.h"
 #include "pictureformat.h"
+#include "pictureoptionsdialog.h"
 #include "wgl.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -60,7 +60,7 @@ void PictureSaver::save()
 {
     const PictureFormat* format = nullptr;
     const QString path = askForFile(&format);
-    if (path.isEmpty() || !askForSize())
+    if (path.isEmpty() || !askForOptions(*format))
         return;
     write(path, *format);
 }
@@ -100,18 +100,18 @@ QString PictureSaver::askForFile(const PictureFormat** format)
     return path;
 }
 
-bool PictureSaver::askForSize()
+bool PictureSaver::askForOptions(const PictureFormat& format)
 {
-    QInputDialog dialog(window);
-    dialog.setObjectName(QStringLiteral("sizeDialog"));
-    dialog.setWindowTitle(tr("Размер изображения"));
-    dialog.setLabelText(tr("Ширина и высота в пикселях (%1–%2):").arg(minSize).arg(maxSize));
-    dialog.setInputMode(QInputDialog::IntInput);
-    dialog.setIntRange(minSize, maxSize);
-    dialog.setIntValue(size);
+    // Only a PNG is drawn with hard or smooth edges.
+    const bool smoothApplies = format.name == QLatin1String("png");
+    PictureOptionsDialog dialog(options, smoothApplies, window);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    size = dialog.intValue();
+    // A smoothness greyed out is kept for the next PNG.
+    const bool smooth = options.smooth;
+    options = dialog.options();
+    if (!smoothApplies)
+        options.smooth = smooth;
     return true;
 }
 
@@ -123,7 +123,9 @@ void PictureSaver::write(const QString& path, const PictureFormat& format)
         const BusyCursor busy;
         // With a view of its own, which is never on screen: the window's
         // view draws no frame for it.
-        problem = exportPicture(view->parameters(), size, format, path, nullptr, {}, Waiting::Never);
+        PictureOptions chosen = options;
+        chosen.smooth = chosen.smooth && format.name == QLatin1String("png");
+        problem = exportPicture(view->parameters(), chosen, format, path, nullptr, {}, Waiting::Never);
     }
     if (problem.isEmpty())
         return;

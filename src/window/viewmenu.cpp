@@ -86,7 +86,7 @@ bool ViewMenu::eventFilter(QObject* watched, QEvent* event)
 
 void ViewMenu::showAbout()
 {
-    (new AboutBox(window))->open();
+    (new AboutBox(window))->show();
 }
 
 void ViewMenu::showAboutQt()

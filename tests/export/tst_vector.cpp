@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -158,6 +159,10 @@ private slots:
     void walkIsTheModelsFigure();
     void drawsTheFigure_data();
     void drawsTheFigure();
+    void backgroundAndShape_data();
+    void backgroundAndShape();
+    void smoothPngIsTheSvgsPicture_data();
+    void smoothPngIsTheSvgsPicture();
     void formatFromNameOrOption_data();
     void formatFromNameOrOption();
     void coloursFollowTheShadingRule_data();
@@ -286,6 +291,177 @@ void tst_Vector::drawsTheFigure()
     QCOMPARE(picture.size(), QSize(size, size));
     const QString faults = check.faults(picture, parameters);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
+// Each background and shape in each vector format: the page or view box has
+// the picture's shape, the background is one shape of its colour under the
+// figure, or none at all, and the figure is the model's in the square the
+// shorter side allows, centred.
+void tst_Vector::backgroundAndShape_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<FigureParameters>("parameters");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("background"); // alpha 0: none
+
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        FigureParameters parameters;
+        QSize size;
+        QColor background;
+    };
+    const QColor teal(0, 128, 128), ivory(255, 255, 240), navy(0x20, 0x40, 0x60);
+    const std::vector<Case> cases = {
+        {"black, as before", {"-d", "3", "-f", "--background", "black", "--size", "300"},
+            {3, true, false, Qt::white}, {300, 300}, Qt::black},
+        {"transparent: no background", {"-d", "4", "-s", "-c", "teal", "--background", "transparent"},
+            {4, false, true, teal}, {800, 800}, Qt::transparent},
+        {"a colour name", {"-d", "2", "-f", "-c", "teal", "--background", "ivory", "--size", "200"},
+            {2, true, false, teal}, {200, 200}, ivory},
+        {"#rrggbb", {"-d", "3", "--background", "#204060", "--size", "240"}, {3, false, false, Qt::white},
+            {240, 240}, navy},
+        {"wide: a desktop's shape", {"-d", "5", "-f", "-s", "--size", "1920x1080"},
+            {5, true, true, Qt::white}, {1920, 1080}, Qt::black},
+        {"tall and transparent", {"-d", "3", "--size", "270x480", "--background", "transparent"},
+            {3, false, false, Qt::white}, {270, 480}, Qt::transparent},
+        {"sides an odd number apart", {"-d", "4", "-f", "--size", "301x200"}, {4, true, false, Qt::white},
+            {301, 200}, Qt::black},
+        {"the narrowest and tallest", {"-d", "2", "-f", "--size", "16x8192"}, {2, true, false, Qt::white},
+            {16, 8192}, Qt::black},
+        {"the widest and lowest", {"-d", "2", "-f", "--size", "8192x16"}, {2, true, false, Qt::white},
+            {8192, 16}, Qt::black},
+    };
+    for (const QString format : {"svg", "pdf"})
+        for (const Case& c : cases)
+            QTest::addRow("%s, %s", qPrintable(format), c.name)
+                << format << c.arguments << c.parameters << c.size << c.background;
+}
+
+void tst_Vector::backgroundAndShape()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, arguments);
+    QFETCH(FigureParameters, parameters);
+    QFETCH(QSize, size);
+    QFETCH(QColor, background);
+    skipWithout(viewer(format));
+
+    const QString file = tool.path("star." + format);
+    const Run run = tool.run(arguments + QStringList {"-o", file});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray content = saved.readAll();
+
+    const bool none = background.alpha() == 0;
+    Paints expected = expectedPaints(parameters.base, parameters.depth, parameters.fill, parameters.shaded);
+    expected.removeFirst();
+    if (!none)
+        expected.prepend("fill " + background.name());
+    QCOMPARE(format == QLatin1String("svg") ? svgPaints(content) : pdfPaints(content), expected);
+
+    QString error;
+    QImage picture = rasterise(file, format, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(picture.size(), size);
+    // Where there is no background, the viewer's own shows: none at all
+    // from rsvg-convert, white paper from pdftoppm.
+    const QRgb around = !none            ? background.rgba()
+        : format == QLatin1String("svg") ? qRgba(0, 0, 0, 0)
+                                         : qRgb(255, 255, 255);
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    const int side = std::min(size.width(), size.height());
+    const QRect square(QPoint((size.width() - side) / 2, (size.height() - side) / 2), QSize(side, side));
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (!square.contains(x, y) && picture.pixel(x, y) != around)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2), outside the figure's square, is #%3")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(picture.pixel(x, y), 8, 16, QLatin1Char('0'))));
+    // The model's pictures are on black: so is an SVG without a background,
+    // laid on it.
+    if (background == QColor(Qt::black) || (none && format == QLatin1String("svg"))) {
+        QImage onBlack(picture.size(), QImage::Format_RGB32);
+        onBlack.fill(Qt::black);
+        QPainter(&onBlack).drawImage(0, 0, picture);
+        const QString faults = check.faults(onBlack.copy(square), parameters);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+}
+
+// The smooth PNG against rsvg-convert's picture of the SVG of the same
+// options, pixel by pixel, in each component and in alpha (colours
+// premultiplied, so that a transparent pixel's colour does not count): no
+// pixel more than maxDifference apart, on average within meanDifference,
+// and at most farShare of the pixels more than farDifference apart. The two
+// antialias alike wherever shapes of different levels do not cross within a
+// pixel; where they do, the PNG lays one over the other, and the SVG's path
+// of a colour shared by several levels covers their union. The aliased PNG
+// is 100 to 240 apart somewhere in every one of these pictures.
+constexpr int maxDifference = 64;
+constexpr double meanDifference = 1.5;
+constexpr int farDifference = 16;
+constexpr double farShare = 0.03;
+
+void tst_Vector::smoothPngIsTheSvgsPicture_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("outlined and shaded") << QStringList {"-d", "5", "-s", "-c", "teal", "--size", "333"};
+    QTest::newRow("filled and shaded, the deepest") << QStringList {"-d", "7", "-f", "-s", "--size", "500"};
+    QTest::newRow("outlined in one colour: lines cross") << QStringList {"-d", "7", "--size", "700"};
+    QTest::newRow("filled in one colour, small") << QStringList {"-d", "3", "-f", "--size", "64"};
+    QTest::newRow("the smallest picture") << QStringList {"-d", "2", "--size", "16"};
+    QTest::newRow("on a colour, wide")
+        << QStringList {"-d", "4", "-f", "-c", "navy", "--background", "ivory", "--size", "300x200"};
+    QTest::newRow("transparent, filled and shaded")
+        << QStringList {"-d", "5", "-f", "-s", "-c", "teal", "--background", "transparent", "--size", "300"};
+    QTest::newRow("tall, outlined and shaded")
+        << QStringList {"-d", "6", "-s", "-c", "#c02020", "--size", "200x420"};
+}
+
+void tst_Vector::smoothPngIsTheSvgsPicture()
+{
+    QFETCH(QStringList, arguments);
+    skipWithout("rsvg-convert");
+
+    const QString svg = tool.path("star.svg"), png = tool.path("star.png"), again = tool.path("again.png");
+    for (const QString& file : {svg, png, again}) {
+        const QStringList smooth = file == svg ? QStringList {} : QStringList {"--smooth"};
+        const Run run = tool.run(arguments + smooth + QStringList {"-o", file});
+        QVERIFY2(run.status == 0, run.err.constData());
+    }
+    QFile first(png), second(again);
+    QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    QVERIFY2(first.readAll() == second.readAll(), "two runs gave different files");
+
+    QString error;
+    const QImage truth = rasterise(svg, "svg", &error).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QImage smooth = QImage(png, "png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(smooth.size(), truth.size());
+    qint64 total = 0, far = 0;
+    for (int y = 0; y < truth.height(); ++y) {
+        for (int x = 0; x < truth.width(); ++x) {
+            const QRgb a = smooth.pixel(x, y), b = truth.pixel(x, y);
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            if (difference > maxDifference)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is #%3, rsvg-convert's #%4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(a, 8, 16, QLatin1Char('0'))
+                                     .arg(b, 8, 16, QLatin1Char('0'))));
+            total += difference;
+            far += difference > farDifference ? 1 : 0;
+        }
+    }
+    const double pixels = double(truth.width()) * truth.height();
+    QVERIFY2(total / pixels <= meanDifference, qPrintable(QString::number(total / pixels)));
+    QVERIFY2(far / pixels <= farShare, qPrintable(QString::number(far / pixels)));
 }
 
 // Told apart by their first bytes, as a file manager does.

@@ -58,6 +58,8 @@ private slots:
 
     void writesTheExpectedPicture_data();
     void writesTheExpectedPicture();
+    void backgroundAndShape_data();
+    void backgroundAndShape();
     void rejectsBadInput_data();
     void rejectsBadInput();
     void decodersAgree_data();
@@ -164,6 +166,91 @@ void tst_Render::writesTheExpectedPicture()
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
 }
 
+// Every background, every shape: the figure's pixels are the model's in the
+// square the shorter side allows, centred, and every other pixel is the
+// background, or fully transparent.
+void tst_Render::backgroundAndShape_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<FigureParameters>("parameters");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("background"); // alpha 0: transparent
+
+    const QColor teal(0, 128, 128), red(0xc0, 0x20, 0x20), ivory(255, 255, 240), navy(0, 0, 128);
+    const QColor clear = Qt::transparent;
+    QTest::newRow("black, as before")
+        << QStringList {"-d", "3", "-f", "--background", "black", "--size", "200"}
+        << FigureParameters {3, true, false, Qt::white} << QSize(200, 200) << QColor(Qt::black);
+    QTest::newRow("transparent, outlined")
+        << QStringList {"-d", "4", "--background", "transparent", "--size", "300"}
+        << FigureParameters {4, false, false, Qt::white} << QSize(300, 300) << clear;
+    QTest::newRow("transparent, filled and shaded: the shades stay opaque")
+        << QStringList {"-d", "4", "-f", "-s", "-c", "teal", "--background", "transparent", "--size", "256"}
+        << FigureParameters {4, true, true, teal} << QSize(256, 256) << clear;
+    QTest::newRow("a colour name") << QStringList {"-d", "3", "-f", "-c", "teal", "--background", "ivory",
+        "--size", "200"} << FigureParameters {3, true, false, teal}
+                                   << QSize(200, 200) << ivory;
+    QTest::newRow("#rrggbb, outlined and shaded")
+        << QStringList {"-d", "5", "-s", "-c", "#c02020", "--background", "#000080", "--size", "333"}
+        << FigureParameters {5, false, true, red} << QSize(333, 333) << navy;
+    QTest::newRow("wide: a desktop's shape")
+        << QStringList {"-d", "4", "-f", "-s", "--size", "480x270"}
+        << FigureParameters {4, true, true, Qt::white} << QSize(480, 270) << QColor(Qt::black);
+    QTest::newRow("tall, transparent")
+        << QStringList {"-d", "3", "--size", "270x480", "--background", "transparent"}
+        << FigureParameters {3, false, false, Qt::white} << QSize(270, 480) << clear;
+    QTest::newRow("sides an odd number apart, on a colour")
+        << QStringList {"-d", "4", "-f", "-c", "teal", "--size", "301x200", "--background", "ivory"}
+        << FigureParameters {4, true, false, teal} << QSize(301, 200) << ivory;
+    QTest::newRow("the narrowest and tallest")
+        << QStringList {"-d", "2", "-f", "--size", "16x8192"} << FigureParameters {2, true, false, Qt::white}
+        << QSize(16, 8192) << QColor(Qt::black);
+    QTest::newRow("the widest and lowest")
+        << QStringList {"-d", "2", "--size", "8192x16"} << FigureParameters {2, false, false, Qt::white}
+        << QSize(8192, 16) << QColor(Qt::black);
+}
+
+void tst_Render::backgroundAndShape()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(FigureParameters, parameters);
+    QFETCH(QSize, size);
+    QFETCH(QColor, background);
+
+    const QString file = tool.path("star.png");
+    const Run result = tool.run(arguments + QStringList {"-o", file});
+    QVERIFY2(result.status == 0, result.err.constData());
+    const QImage picture(file, "png");
+    QCOMPARE(picture.size(), size);
+    const bool transparent = background.alpha() == 0;
+    QCOMPARE(picture.hasAlphaChannel(), transparent);
+
+    // On black, as the model's pictures are; the figure's colours differ
+    // from each row's background.
+    const int side = std::min(size.width(), size.height());
+    const QRect square(QPoint((size.width() - side) / 2, (size.height() - side) / 2), QSize(side, side));
+    QImage onBlack(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const bool isBackground = transparent ? qAlpha(pixel) == 0 : pixel == background.rgb();
+            if (transparent && qAlpha(pixel) != 0 && qAlpha(pixel) != 255)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is partly transparent: %3")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(qAlpha(pixel))));
+            if (!square.contains(x, y) && !isBackground)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2), outside the figure's square, is #%3")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(pixel, 8, 16, QLatin1Char('0'))));
+            onBlack.setPixel(x, y, isBackground ? qRgb(0, 0, 0) : pixel | 0xff000000);
+        }
+    }
+    const QString faults = check->faults(onBlack.copy(square), parameters);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
 void tst_Render::rejectsBadInput_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -232,6 +319,18 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("format unknown, to standard output")
         << QStringList {"--format", "gif", "-o", "-"} << "'gif'";
     QTest::newRow("bad input with a vector format") << QStringList {"-d", "9", "-o", "DIR/star.svg"} << "'9'";
+    QTest::newRow("width 15") << QStringList {"--size", "15x800"} << "'15x800'";
+    QTest::newRow("height 8193") << QStringList {"--size", "800x8193"} << "'800x8193'";
+    QTest::newRow("size of three sides") << QStringList {"--size", "16x16x16"} << "'16x16x16'";
+    QTest::newRow("size without a height") << QStringList {"--size", "800x"} << "'800x'";
+    QTest::newRow("size with a capital X") << QStringList {"--size", "800X600"} << "'800X600'";
+    QTest::newRow("size with a star") << QStringList {"--size", "800*600"} << "'800*600'";
+    QTest::newRow("background unknown") << QStringList {"--background", "blurple"} << "--background";
+    QTest::newRow("background half transparent")
+        << QStringList {"--background", "#ff000080"} << "'#ff000080'";
+    QTest::newRow("background empty") << QStringList {"--background="} << "--background";
+    QTest::newRow("background Transparent in capitals: only the word itself")
+        << QStringList {"--background", "Transparent"} << "'Transparent'";
 }
 
 void tst_Render::rejectsBadInput()
@@ -510,6 +609,13 @@ void tst_Render::withinAMemoryLimit_data()
         << deepest + QStringList {"-o", "star.png"} << qint64(2048) << "written";
     QTest::newRow("PNG, 8192 px, 4 GiB")
         << deepest + QStringList {"-o", "star.png"} << qint64(4096) << "written";
+    // Smooth, no framebuffer is made; the bands are packed without Qt's
+    // thread pool, whose threads cannot start here.
+    QTest::newRow("smooth PNG, 8192 px, 640 MiB")
+        << deepest + QStringList {"--smooth", "-o", "star.png"} << qint64(640) << "written";
+    QTest::newRow("smooth transparent PNG, 8192 px, 640 MiB")
+        << deepest + QStringList {"--smooth", "--background", "transparent", "-o", "star.png"} << qint64(640)
+        << "written";
     QTest::newRow("SVG, 8192 px, 100 MiB")
         << deepest + QStringList {"-o", "star.svg"} << qint64(100) << "written";
     // Qt makes the whole document in memory, at about the limit.
@@ -649,9 +755,13 @@ void tst_Render::helpAndVersion()
     const Run help = tool.run({"--help"});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith("Usage: hexagram-render [options]"));
-    for (const char* option :
-        {"--depth", "--fill", "--shade", "--color", "--size", "--output", "--format", "--version"})
+    for (const char* option : {"--depth", "--fill", "--shade", "--color", "--background", "--size",
+             "--smooth", "--like", "--output", "--format", "--version"})
         QVERIFY2(help.out.contains(option), option);
+    // Whatever --like names: help reads no file.
+    const Run beside = tool.run({"--like", tool.path("missing.png"), "--help"});
+    QCOMPARE(beside.status, 0);
+    QCOMPARE(beside.out, help.out);
 
     const Run version = tool.run({"--version"});
     QCOMPARE(version.status, 0);

@@ -5,11 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -66,8 +69,15 @@ void SaveDriver::answer(QWidget* modal)
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
         if (!std::exchange(filesAnswered, true))
             answerFiles(files);
-    } else if (auto* size = qobject_cast<QInputDialog*>(modal)) {
-        answerSize(size);
+    } else if (auto* colours = qobject_cast<QColorDialog*>(modal)) {
+        colourParent
+            = colours->parentWidget() ? colours->parentWidget()->objectName() : QStringLiteral("none");
+        colours->setCurrentColor(QColor::fromString(answers.background));
+        colours->accept();
+    } else if (modal->objectName() == QLatin1String("pictureOptionsDialog")) {
+        // Modal again once its colour dialog closes.
+        if (!std::exchange(optionsAnswered, true))
+            answerOptions(static_cast<QDialog*>(modal));
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         answerBox(box);
     } else {
@@ -108,17 +118,51 @@ void SaveDriver::chooseFilter(QComboBox* types) const
         QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
 }
 
-void SaveDriver::answerSize(QInputDialog* dialog)
+void SaveDriver::answerOptions(QDialog* dialog)
 {
-    sizeOffered = dialog->intValue();
-    auto* box = dialog->findChild<QSpinBox*>();
-    if (answers.size <= 0 || !box) {
+    optionsParent = dialog->parentWidget();
+    optionsTitle = dialog->windowTitle();
+    auto* width = dialog->findChild<QSpinBox*>(QStringLiteral("widthBox"));
+    auto* height = dialog->findChild<QSpinBox*>(QStringLiteral("heightBox"));
+    auto* background = dialog->findChild<QComboBox*>(QStringLiteral("backgroundBox"));
+    auto* colour = dialog->findChild<QAbstractButton*>(QStringLiteral("backgroundColorButton"));
+    auto* smooth = dialog->findChild<QCheckBox*>(QStringLiteral("smoothBox"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (!width || !height || !background || !colour || !smooth || !buttons) {
+        unexpected << QStringLiteral("an options dialog without its controls");
         dialog->reject();
         return;
     }
+    sizeOffered = width->value();
+    heightOffered = height->value();
+    backgroundOffered = background->currentText();
+    smoothOffered = smooth->isChecked();
+    smoothEnabled = smooth->isEnabled();
+    if (answers.size <= 0) {
+        buttons->button(QDialogButtonBox::Cancel)->click();
+        return;
+    }
+    typeInto(width, answers.size);
+    typeInto(height, answers.height > 0 ? answers.height : answers.size);
+    if (answers.background.startsWith(QLatin1Char('#'))) {
+        // Its colour dialog runs in a loop of its own, answered above.
+        QTest::mouseClick(colour, Qt::LeftButton);
+    } else if (!answers.background.isEmpty()) {
+        const int wanted = answers.background == QLatin1String("transparent") ? 1 : 0;
+        background->setFocus();
+        while (background->currentIndex() != wanted)
+            QTest::keyClick(background, background->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    }
+    if (smooth->isEnabled() && smooth->isChecked() != answers.smooth)
+        QTest::mouseClick(smooth, Qt::LeftButton, {}, QPoint(4, smooth->height() / 2));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+void SaveDriver::typeInto(QSpinBox* box, int value)
+{
+    box->setFocus();
     box->selectAll();
-    QTest::keyClicks(box, QString::number(answers.size));
-    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QString::number(value));
 }
 
 void SaveDriver::answerBox(QMessageBox* box)

@@ -13,19 +13,37 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 class QComboBox;
+class QDialog;
 class QEvent;
 class QFileDialog;
-class QInputDialog;
 class QMessageBox;
+class QSpinBox;
 
 // What to answer. An empty file cancels the file dialog, a size of 0 the
-// size dialog.
+// picture's options.
 struct SaveAnswers
 {
+    explicit SaveAnswers(QString filter = {}, QString file = {}, int size = 0, int height = 0,
+        QString background = {}, bool smooth = false)
+        : filter(std::move(filter))
+        , file(std::move(file))
+        , size(size)
+        , height(height)
+        , background(std::move(background))
+        , smooth(smooth)
+    { }
+
     QString filter; // the file type to choose, as listed: "SVG (*.svg)"; empty: leave it
     QString file; // typed into the name field: a whole path, or a name in the folder shown
-    int size = 0;
+    int size = 0; // the width, and the height unless that is given
+    int height = 0;
+    // "black" or "transparent" chosen in the list, "#rrggbb" picked in the
+    // colour dialog; empty: leave it.
+    QString background;
+    bool smooth = false; // ticked where it can be
 };
 
 class SaveDriver : public QObject
@@ -44,8 +62,17 @@ public:
     QString openedIn;
     QString filterShown;
     QStringList filters;
-    // What the size dialog offered; 0 where none opened.
+    // What the options dialog offered; a width of 0 where none opened.
     int sizeOffered = 0;
+    int heightOffered = 0;
+    QString backgroundOffered;
+    bool smoothOffered = false;
+    bool smoothEnabled = false;
+    const QWidget* optionsParent = nullptr;
+    QString optionsTitle;
+    // The object name of the background's colour dialog's parent; empty
+    // where none opened.
+    QString colourParent;
     // The overwrite questions answered yes.
     int replaceQuestions = 0;
     // Each failure shown: its text and its reason.
@@ -61,7 +88,8 @@ private:
     void answer(QWidget* modal);
     void answerFiles(QFileDialog* dialog);
     void chooseFilter(QComboBox* types) const;
-    void answerSize(QInputDialog* dialog);
+    void answerOptions(QDialog* dialog);
+    static void typeInto(QSpinBox* box, int value);
     void answerBox(QMessageBox* box);
 
     SaveAnswers answers;
@@ -69,4 +97,5 @@ private:
     QTimer poll;
     QPointer<QWidget> handled;
     bool filesAnswered = false;
+    bool optionsAnswered = false;
 };

@@ -36,6 +36,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(SaveAnswers)
+
 namespace {
 
 // Drawn filled and shaded in red at depth 4, unlike the first picture in
@@ -290,43 +292,77 @@ void tst_Save::writesWhatTheRenderToolWrites_data()
 {
     QTest::addColumn<QString>("filter"); // empty: the one shown
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("size");
+    QTest::addColumn<SaveAnswers>("options"); // the size, background and smoothness answered
     QTest::addColumn<QString>("written"); // the file's name in the end
+    QTest::addColumn<QStringList>("same"); // hexagram-render's options for the same picture
 
-    QTest::newRow("PNG, the filter shown, a bare name") << ""
-                                                        << "star" << 800 << "star.png";
-    QTest::newRow("PNG at the smallest size") << ""
-                                              << "small.png" << 16 << "small.png";
+    const auto answers = [](int width, int height, const QString& background, bool smooth) {
+        return SaveAnswers {QString(), QString(), width, height, background, smooth};
+    };
+    QTest::newRow("PNG, the filter shown, a bare name")
+        << ""
+        << "star" << answers(800, 800, "", false) << "star.png" << QStringList {"--size", "800"};
+    QTest::newRow("PNG at the smallest size")
+        << ""
+        << "small.png" << answers(16, 16, "", false) << "small.png" << QStringList {"--size", "16"};
     QTest::newRow("PNG at 1500") << ""
-                                 << "large.png" << 1500 << "large.png";
-    QTest::newRow("SVG by its filter, a bare name") << "SVG (*.svg)"
-                                                    << "star" << 800 << "star.svg";
-    QTest::newRow("SVG by the name's extension, PNG's filter") << ""
-                                                               << "vector.svg" << 640 << "vector.svg";
-    QTest::newRow("PDF by its filter, at 16") << "PDF (*.pdf)"
-                                              << "page" << 16 << "page.pdf";
-    QTest::newRow("PDF by the name's extension, at 8192") << ""
-                                                          << "poster.pdf" << 8192 << "poster.pdf";
+                                 << "large.png" << answers(1500, 1500, "", false) << "large.png"
+                                 << QStringList {"--size", "1500"};
+    QTest::newRow("PNG, 1920 x 1080, smooth, on a colour picked")
+        << ""
+        << "desktop.png" << answers(1920, 1080, "#102040", true) << "desktop.png"
+        << QStringList {"--size", "1920x1080", "--background", "#102040", "--smooth"};
+    QTest::newRow("PNG, transparent, tall")
+        << ""
+        << "overlay.png" << answers(300, 500, "transparent", false) << "overlay.png"
+        << QStringList {"--size", "300x500", "--background", "transparent"};
+    QTest::newRow("SVG by its filter, a bare name")
+        << "SVG (*.svg)"
+        << "star" << answers(800, 800, "", false) << "star.svg" << QStringList {"--size", "800"};
+    QTest::newRow("SVG by the name's extension, PNG's filter")
+        << ""
+        << "vector.svg" << answers(640, 640, "", false) << "vector.svg" << QStringList {"--size", "640"};
+    QTest::newRow("SVG, transparent and wide: smoothness cannot be ticked")
+        << "SVG (*.svg)"
+        << "wide" << answers(640, 360, "transparent", true) << "wide.svg"
+        << QStringList {"--size", "640x360", "--background", "transparent"};
+    QTest::newRow("PDF by its filter, at 16")
+        << "PDF (*.pdf)"
+        << "page" << answers(16, 16, "", false) << "page.pdf" << QStringList {"--size", "16"};
+    QTest::newRow("PDF by the name's extension, at 8192")
+        << ""
+        << "poster.pdf" << answers(8192, 8192, "", false) << "poster.pdf" << QStringList {"--size", "8192"};
+    QTest::newRow("PDF on a colour picked, 8192 x 16")
+        << "PDF (*.pdf)"
+        << "strip" << answers(8192, 16, "#fffff0", false) << "strip.pdf"
+        << QStringList {"--size", "8192x16", "--background", "#fffff0"};
 }
 
 void tst_Save::writesWhatTheRenderToolWrites()
 {
     QFETCH(QString, filter);
     QFETCH(QString, typed);
-    QFETCH(int, size);
+    QFETCH(SaveAnswers, options);
     QFETCH(QString, written);
+    QFETCH(QStringList, same);
 
     QTRY_VERIFY(settles([&] { return qGray(onScreen(view).pixel(400, 400)); }));
     const QImage before = onScreen(view);
     FrameCounter counter(view);
-    SaveDriver driver({filter, tool.path(typed), size});
+    options.filter = filter;
+    options.file = tool.path(typed);
+    SaveDriver driver(options);
     save();
     QVERIFY2(driver.failures.isEmpty(), qPrintable(driver.failures.join('\n')));
     QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(", ")));
     QCOMPARE(scratchFiles(), QStringList {written});
+    QCOMPARE(driver.optionsParent, window.get());
+    QCOMPARE(driver.smoothEnabled, written.endsWith(QLatin1String(".png")));
+    QCOMPARE(driver.colourParent,
+        options.background.startsWith('#') ? QStringLiteral("pictureOptionsDialog") : QString());
 
     const QString reference = tool.path(QStringLiteral("reference.") + QFileInfo(written).suffix());
-    const Run run = tool.run(figureOptions + QStringList {"--size", QString::number(size), "-o", reference});
+    const Run run = tool.run(figureOptions + same + QStringList {"-o", reference});
     QVERIFY2(run.status == 0, run.err.constData());
     const QByteArray saved = contents(tool.path(written)), expected = contents(reference);
     QVERIFY(!expected.isEmpty());
@@ -354,7 +390,7 @@ void tst_Save::cancelWritesNothing_data()
 void tst_Save::cancelWritesNothing()
 {
     QFETCH(bool, inTheFileDialog);
-    SaveDriver driver({QString(), inTheFileDialog ? QString() : tool.path("star.png"), 0});
+    SaveDriver driver(SaveAnswers {QString(), inTheFileDialog ? QString() : tool.path("star.png"), 0});
     save();
     QVERIFY(!driver.title.isEmpty());
     QCOMPARE(driver.sizeOffered != 0, !inTheFileDialog);
@@ -382,7 +418,7 @@ void tst_Save::aFailureShowsOneMessageAndKeepsTheFile()
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
 
-    SaveDriver driver({QString(), path, 800});
+    SaveDriver driver(SaveAnswers {QString(), path, 800});
     save();
     QCOMPARE(driver.replaceQuestions, existing.isEmpty() ? 0 : 1);
     QCOMPARE(driver.failures.size(), 1);
@@ -461,7 +497,7 @@ void tst_Save::aFailureIsToldWholeInThePanelsLanguage()
     const QStringList before
         = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
 
-    SaveDriver driver({QString(), path, size});
+    SaveDriver driver(SaveAnswers {QString(), path, size});
     const FramebufferMessages qtSaid;
     {
         const PipeRescue rescue(target == QLatin1String("named pipe") ? path : QString());
@@ -487,13 +523,13 @@ void tst_Save::aFailureIsToldWholeInThePanelsLanguage()
 }
 
 // The first save opens in the home folder, at PNG and 800 pixels; the next
-// one where the last one saved, with its format and size.
+// one where the last one saved, with its format, size and background.
 void tst_Save::theChoicesAreKeptForTheRun()
 {
     // One driver at a time: a driver still alive would answer the next
     // save's dialogs too.
     {
-        SaveDriver first({"SVG (*.svg)", tool.path("first"), 300});
+        SaveDriver first(SaveAnswers {"SVG (*.svg)", tool.path("first"), 300, 200, "transparent"});
         save();
         QCOMPARE(first.parent, window.get());
         QCOMPARE(first.title, QStringLiteral("Сохранить изображение"));
@@ -501,18 +537,24 @@ void tst_Save::theChoicesAreKeptForTheRun()
         QCOMPARE(first.filters, QStringList({"PNG (*.png)", "SVG (*.svg)", "PDF (*.pdf)"}));
         QCOMPARE(first.filterShown, QStringLiteral("PNG (*.png)"));
         QCOMPARE(first.sizeOffered, 800);
+        QCOMPARE(first.heightOffered, 800);
+        QCOMPARE(first.backgroundOffered, QStringLiteral("Чёрный"));
+        QCOMPARE(first.smoothOffered, false);
+        QCOMPARE(first.optionsTitle, QStringLiteral("Параметры изображения"));
         QCOMPARE(scratchFiles(), QStringList {"first.svg"});
     }
     {
-        SaveDriver second({QString(), QString(), 0});
+        SaveDriver second(SaveAnswers {QString(), QString(), 0});
         save();
         QCOMPARE(second.openedIn, QDir(tool.scratchDir()).absolutePath());
         QCOMPARE(second.filterShown, QStringLiteral("SVG (*.svg)"));
     }
     {
-        SaveDriver third({QString(), QStringLiteral("second"), 0});
+        SaveDriver third(SaveAnswers {QString(), QStringLiteral("second"), 0});
         save();
         QCOMPARE(third.sizeOffered, 300);
+        QCOMPARE(third.heightOffered, 200);
+        QCOMPARE(third.backgroundOffered, QStringLiteral("Прозрачный"));
         QCOMPARE(scratchFiles(), QStringList {"first.svg"});
     }
 }

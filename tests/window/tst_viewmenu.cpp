@@ -199,7 +199,7 @@ void tst_ViewMenu::verifyDone(const QString& work, const DialogWatcher& dialog)
         return;
     }
     if (work == QLatin1String("copy")) {
-        QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
+        QTRY_VERIFY(!QGuiApplication::clipboard()->image().isNull());
         QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/svg+xml")));
         QVERIFY(!dialog.seen());
         return;

@@ -57,7 +57,9 @@ inline QByteArray property(xcb_connection_t* c, xcb_window_t window, const char*
 inline QList<quint32> numbers(const QByteArray& value)
 {
     QList<quint32> items(value.size() / 4);
-    std::memcpy(items.data(), value.constData(), size_t(items.size()) * 4);
+    // An empty list has no storage to copy into.
+    if (!items.isEmpty())
+        std::memcpy(items.data(), value.constData(), size_t(items.size()) * 4);
     return items;
 }
 

@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 the hexagram authors
+// SPDX-License-Identifier: MIT
+
+// pictureoptions.h: how the figure is laid out in a picture file: the
+// picture's width and height, the background around the figure, smooth edges.
+// The view on screen has none of these: it always draws its square on black.
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QSize>
+
+#include <algorithm>
+
+struct PictureOptions
+{
+    // Both from minSide to maxSide.
+    static constexpr int minSide = 16, maxSide = 8192;
+
+    int width = 800;
+    int height = 800;
+    // Opaque, or fully transparent (alpha 0): nothing under the figure.
+    QColor background = Qt::black;
+    // Antialiased edges in a PNG; the vector formats always have them.
+    bool smooth = false;
+
+    static PictureOptions square(int side)
+    {
+        PictureOptions options;
+        options.width = options.height = side;
+        return options;
+    }
+
+    bool transparent() const { return background.alpha() == 0; }
+    QSize size() const { return {width, height}; }
+    // The figure fills a square as large as the shorter side allows,
+    // centred; where the two sides differ by an odd number of pixels, the
+    // odd one is on the right or at the bottom.
+    int figureSide() const { return std::min(width, height); }
+    QPoint figureOrigin() const { return {(width - figureSide()) / 2, (height - figureSide()) / 2}; }
+
+    bool operator==(const PictureOptions& other) const
+    {
+        return width == other.width && height == other.height && background == other.background
+            && smooth == other.smooth;
+    }
+    bool operator!=(const PictureOptions& other) const { return !(*this == other); }
+};
