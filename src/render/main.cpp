@@ -105,6 +105,9 @@ void rasteriseSmallPictureInline(const QSize& size)
 // loaded. Where the build found no such library, or another driver serves,
 // nothing changes but a few milliseconds. AddressSanitizer refuses
 // libraries bound to themselves, so its builds load the driver as it comes.
+// Can go once the driver no longer links LLVM's library (a Mesa built
+// without it) or the loader binds it as fast by itself (measure it again
+// with each new Mesa or glibc).
 void loadDriverCompilerBoundToItself()
 {
 #if !defined(__SANITIZE_ADDRESS__)
