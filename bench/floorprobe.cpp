@@ -16,6 +16,7 @@
 //     --early     makes the context before the window exists
 //     X Y         the window's position on the screen
 #include "figure.h"
+#include "figurewindow.h"
 #include "framereport.h"
 #include "subsurfaceshow.h"
 
@@ -42,43 +43,18 @@ struct Variant
     bool contextEarly = false;
 };
 
-class FloorView : public QWindow
+class FloorView : public FigureWindow
 {
-    Q_OBJECT
-
 public:
     explicit FloorView(Variant variant)
         : variant(variant)
     {
-        setSurfaceType(QWindow::OpenGLSurface);
         // As the program's view needs it, to be exposed at all.
         if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
             new SubsurfaceShow(this);
         if (variant.contextEarly)
             makeContext();
     }
-
-    int depth() const { return figure.depth; }
-
-public slots:
-    void setMaxDepth(unsigned char depth)
-    {
-        figure.depth = depth;
-        draw();
-    }
-    void setFill(bool fill)
-    {
-        figure.fill = fill;
-        draw();
-    }
-    void setColoredDepth(bool shaded)
-    {
-        figure.shaded = shaded;
-        draw();
-    }
-
-signals:
-    void frameSwapped();
 
 protected:
     void exposeEvent(QExposeEvent*) override
@@ -90,16 +66,7 @@ protected:
             draw();
     }
 
-private:
-    void makeContext()
-    {
-        context = std::make_unique<QOpenGLContext>();
-        context->setFormat(requestedFormat());
-        if (!context->create())
-            context.reset();
-    }
-
-    void draw()
+    void draw() override
     {
         if (!isExposed())
             return;
@@ -112,15 +79,23 @@ private:
             glViewport(0, 0, pixels.width(), pixels.height());
             viewport = pixels;
         }
-        paintFigure(figure);
+        paintFigure(parameters());
         context->swapBuffers(this);
         emit frameSwapped();
+    }
+
+private:
+    void makeContext()
+    {
+        context = std::make_unique<QOpenGLContext>();
+        context->setFormat(requestedFormat());
+        if (!context->create())
+            context.reset();
     }
 
     Variant variant;
     std::unique_ptr<QOpenGLContext> context;
     QSize viewport;
-    FigureParameters figure;
 };
 
 class FloorWindow : public QWidget
@@ -139,12 +114,7 @@ public:
     FloorView* glView() const { return view; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const int depth = event->key() == Qt::Key_End ? 7 : event->key() == Qt::Key_Home ? 1 : 0;
-        if (depth != 0 && depth != view->depth())
-            view->setMaxDepth(static_cast<unsigned char>(depth));
-    }
+    void keyPressEvent(QKeyEvent* event) override { view->takeSliderKey(event->key()); }
 
 private:
     FloorView* view;
@@ -170,10 +140,8 @@ int main(int argc, char* argv[])
         window.move(position[0], position[1]);
     FloorView* view = window.glView();
     FrameReport report([&window] { return window.winId(); }, [view] { return view->depth(); }, &window);
-    QObject::connect(view, &FloorView::frameSwapped, &report, &FrameReport::frameSwapped);
+    QObject::connect(view, &FigureWindow::frameSwapped, &report, &FrameReport::frameSwapped);
     window.show();
     window.setFocus();
     return QApplication::exec();
 }
-
-#include "floorprobe.moc"

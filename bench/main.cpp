@@ -4,7 +4,7 @@
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
 //   hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE]
-//                  [--render OTHER] [--cpus LIST] [--rounds N] [--variants] [output-directory]
+//                  [--render OTHER]... [--cpus LIST] [--rounds N] [--variants] [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
 // the current one) for scripts/plot-bench.sh. --quick measures fewer cases,
@@ -15,7 +15,8 @@
 // bench/hexagram-probe) to the start-up comparison and to the input part,
 // run in the same rounds; --variants adds the floor with the viewport set
 // every frame and with its context made early to the input part; --render adds another
-// build's hexagram-render to the render part in the same way, and --cpus
+// build's hexagram-render to the render part in the same way (given twice,
+// two builds), and --cpus
 // runs that part's programs on the listed cores only (as taskset -c takes
 // them); --rounds sets how many rounds (start-up 20, render 5, input 12),
 // more to resolve a small difference.
@@ -48,7 +49,7 @@ struct Options
     bool quick = false;
     std::string only;
     std::string otherHexagram;
-    std::string otherRender;
+    std::vector<std::string> otherRenders;
     std::string cpus;
     int rounds = 20;
     bool roundsGiven = false;
@@ -77,7 +78,7 @@ bool parseOptions(int argc, char** argv, Options* options)
         else if (std::strcmp(argv[i], "--hexagram") == 0 && i + 1 < argc)
             options->otherHexagram = argv[++i];
         else if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc)
-            options->otherRender = argv[++i];
+            options->otherRenders.emplace_back(argv[++i]);
         else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc)
             options->cpus = argv[++i];
         else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
@@ -187,9 +188,9 @@ void runRender(const Options& options)
     std::vector<std::string> smooth = command(HEXAGRAM_RENDER);
     smooth.insert(smooth.begin() + 1, "--smooth");
     subjects.push_back({"hexagram-render PNG, smooth", smooth, {}, {}, false});
-    if (!options.otherRender.empty())
-        subjects.push_back(
-            {"hexagram-render PNG, the other build", command(options.otherRender), {}, {}, true});
+    for (std::size_t i = 0; i < options.otherRenders.size(); ++i)
+        subjects.push_back({"hexagram-render PNG, other build " + std::to_string(i + 1),
+            command(options.otherRenders[i]), {}, {}, true});
     subjects.push_back({"hexagram-render PNG, no display", command(HEXAGRAM_RENDER),
         {"DISPLAY", "WAYLAND_DISPLAY"}, {}, false});
     subjects.push_back({"hexagram-render PNG, window system", command(HEXAGRAM_RENDER), {},
@@ -205,8 +206,8 @@ void runRender(const Options& options)
     if (results.empty())
         fail(error + "; --render takes another build's hexagram-render");
     printRender(results, subjects, plan);
-    if (!options.otherRender.empty())
-        std::printf("the other build: %s\n", options.otherRender.c_str());
+    for (std::size_t i = 0; i < options.otherRenders.size(); ++i)
+        std::printf("other build %zu: %s\n", i + 1, options.otherRenders[i].c_str());
 }
 
 } // namespace
@@ -217,7 +218,7 @@ int main(int argc, char* argv[])
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
             "usage: hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE] "
-            "[--render OTHER] [--cpus LIST] [--rounds N] [--variants] [output-directory]\n");
+            "[--render OTHER]... [--cpus LIST] [--rounds N] [--variants] [output-directory]\n");
         return 2;
     }
     // The toolkit would abort without a display; say what to do instead.

@@ -8,6 +8,7 @@
 //
 //   native-probe X Y   the window's position on the screen
 #include "figure.h"
+#include "figurewindow.h"
 #include "framereport.h"
 
 #include <QGuiApplication>
@@ -23,68 +24,34 @@ namespace {
 
 constexpr int side = 800;
 
-class NativeWindow : public QWindow
+class NativeWindow : public FigureWindow
 {
-    Q_OBJECT
-
 public:
     NativeWindow()
     {
-        setSurfaceType(QWindow::OpenGLSurface);
         setMinimumSize(QSize(side, side));
         setMaximumSize(QSize(side, side));
         context.setFormat(requestedFormat());
         context.create();
     }
 
-    int depth() const { return figure.depth; }
-
-public slots:
-    // For the slot driver (bench/slotdriver.cpp).
-    void setMaxDepth(unsigned char depth)
-    {
-        figure.depth = depth;
-        draw();
-    }
-    void setFill(bool fill)
-    {
-        figure.fill = fill;
-        draw();
-    }
-    void setColoredDepth(bool shaded)
-    {
-        figure.shaded = shaded;
-        draw();
-    }
-
-signals:
-    void frameSwapped();
-
 protected:
     void exposeEvent(QExposeEvent*) override { draw(); }
 
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const int depth = event->key() == Qt::Key_End ? 7 : event->key() == Qt::Key_Home ? 1 : 0;
-        if (depth == 0 || depth == figure.depth)
-            return;
-        figure.depth = depth;
-        draw();
-    }
+    void keyPressEvent(QKeyEvent* event) override { takeSliderKey(event->key()); }
 
-private:
-    void draw()
+    void draw() override
     {
         if (!isExposed() || !context.makeCurrent(this))
             return;
         glViewport(0, 0, qRound(side * devicePixelRatio()), qRound(side * devicePixelRatio()));
-        paintFigure(figure);
+        paintFigure(parameters());
         context.swapBuffers(this);
         emit frameSwapped();
     }
 
+private:
     QOpenGLContext context;
-    FigureParameters figure;
 };
 
 } // namespace
@@ -96,9 +63,7 @@ int main(int argc, char* argv[])
     if (argc == 3)
         window.setPosition(std::atoi(argv[1]), std::atoi(argv[2]));
     FrameReport report([&window] { return window.winId(); }, [&window] { return window.depth(); }, &window);
-    QObject::connect(&window, &NativeWindow::frameSwapped, &report, &FrameReport::frameSwapped);
+    QObject::connect(&window, &FigureWindow::frameSwapped, &report, &FrameReport::frameSwapped);
     window.show();
     return QGuiApplication::exec();
 }
-
-#include "nativeprobe.moc"

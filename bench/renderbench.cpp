@@ -211,7 +211,7 @@ void printRender(const std::vector<RenderResult>& results, const std::vector<Ren
     // build's peak memory, where one was given.
     const RenderSubject* other = nullptr;
     for (const RenderSubject& subject : subjects)
-        if (subject.otherBuild)
+        if (subject.otherBuild && !other)
             other = &subject;
     for (const RenderSubject& subject : subjects) {
         if (subject.otherBuild || subject.argv.front() == "rsvg-convert")

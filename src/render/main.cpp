@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <new>
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -96,6 +97,37 @@ void rasteriseSmallPictureInline(const QSize& size)
         qputenv("LP_NUM_THREADS", "0");
 }
 
+// Mesa's software driver links LLVM's library, whose tens of thousands of
+// symbol relocations the dynamic loader resolves when the driver loads,
+// each looked up first in every library this program itself links, some
+// fifty, before LLVM's own. Loaded first on its own, with its own symbols
+// ahead of the rest, it takes a fifth less time; the driver then finds it
+// loaded. Where the build found no such library, or another driver serves,
+// nothing changes but a few milliseconds. AddressSanitizer refuses
+// libraries bound to themselves, so its builds load the driver as it comes.
+// Can go once the driver no longer links LLVM's library (a Mesa built
+// without it) or the loader binds it as fast by itself (measure it again
+// with each new Mesa or glibc).
+void loadDriverCompilerBoundToItself()
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    if constexpr (sizeof(HEXAGRAM_DRIVER_COMPILER) > 1)
+        dlopen(HEXAGRAM_DRIVER_COMPILER, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+#endif
+}
+
+// The picture is written: the driver's teardown (its scenes freed, LLVM's
+// destructors) would only make the exit later. Not where LeakSanitizer
+// looks for leaks at exit, as a sanitizer build's does.
+void leaveOnceWritten()
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+#endif
+}
+
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -137,6 +169,7 @@ int render(int argc, char** argv, const RenderOptions& options)
     if (qint64(size.width()) * size.height() * 4 <= mostHugeFrameBytes && !MemoryLimit().isSet())
         growHeapInHugePages();
     rasteriseSmallPictureInline(size);
+    loadDriverCompilerBoundToItself();
     {
         WindowlessContext windowless;
         if (windowless.problem().isEmpty()) {
@@ -144,7 +177,10 @@ int render(int argc, char** argv, const RenderOptions& options)
             QString problem;
             const QByteArray png
                 = pngPicture(options.figure, options.picture, windowless, &problem, progress.callback());
-            return written(png.isEmpty() ? problem : writePictureFile(png, options.output));
+            const int status = written(png.isEmpty() ? problem : writePictureFile(png, options.output));
+            if (status == 0)
+                leaveOnceWritten();
+            return status;
         }
         if (!hasDisplay()) {
             check.canDrawWithoutDisplay(options.format->title, windowless.problem());

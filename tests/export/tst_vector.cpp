@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 Q_DECLARE_METATYPE(FigureParameters)
 
@@ -44,6 +45,16 @@ QImage rasterise(const QString& file, const QString& format, QString* error)
     if (run.status != 0)
         *error = viewer(format) + QStringLiteral(" failed: ") + QString::fromLocal8Bit(run.err);
     return QImage(png, "png");
+}
+
+// One row for each case in each vector format, named "<format>, <case>":
+// the format's column first, then the case's own, which `columns` adds.
+template <typename Case, typename Columns>
+void addInEachFormat(const std::vector<Case>& cases, Columns columns)
+{
+    for (const QString format : {"svg", "pdf"})
+        for (const Case& c : cases)
+            columns(QTest::addRow("%s, %s", qPrintable(format), c.name) << format, c);
 }
 
 // The cases whose files are read for what they hold: the least figure, the
@@ -266,10 +277,8 @@ void tst_Vector::drawsTheFigure_data()
         {"depth 7 filled, large", {"-d", "7", "-f", "-c", "white", "--size", "2048"},
             {7, true, false, Qt::white}, 2048},
     };
-    for (const QString format : {"svg", "pdf"})
-        for (const Case& c : cases)
-            QTest::addRow("%s, %s", qPrintable(format), c.name)
-                << format << c.arguments << c.parameters << c.size;
+    addInEachFormat(
+        cases, [](QTestData& row, const Case& c) { row << c.arguments << c.parameters << c.size; });
 }
 
 void tst_Vector::drawsTheFigure()
@@ -334,10 +343,8 @@ void tst_Vector::backgroundAndShape_data()
         {"the widest and lowest", {"-d", "2", "-f", "--size", "8192x16"}, {2, true, false, Qt::white},
             {8192, 16}, Qt::black},
     };
-    for (const QString format : {"svg", "pdf"})
-        for (const Case& c : cases)
-            QTest::addRow("%s, %s", qPrintable(format), c.name)
-                << format << c.arguments << c.parameters << c.size << c.background;
+    addInEachFormat(cases,
+        [](QTestData& row, const Case& c) { row << c.arguments << c.parameters << c.size << c.background; });
 }
 
 void tst_Vector::backgroundAndShape()
@@ -524,10 +531,8 @@ void tst_Vector::coloursFollowTheShadingRule_data()
         {"#030303 at depth 7: levels of one shade painted together", QColor(3, 3, 3), 7, true, true},
         {"#264b87 at depth 4, unshaded: one colour", QColor(0x26, 0x4b, 0x87), 4, false, false},
     };
-    for (const QString format : {"svg", "pdf"})
-        for (const Case& c : cases)
-            QTest::addRow("%s, %s", qPrintable(format), c.name)
-                << format << c.base << c.depth << c.filled << c.shaded;
+    addInEachFormat(
+        cases, [](QTestData& row, const Case& c) { row << c.base << c.depth << c.filled << c.shaded; });
 }
 
 void tst_Vector::coloursFollowTheShadingRule()

@@ -6,6 +6,7 @@
 // copy of the picture has those pixels.
 #include "figurecheck.h"
 #include "mainwindow.h"
+#include "viewcontainer.h"
 #include "wgl.h"
 
 #include <QAction>
@@ -74,8 +75,7 @@ void tst_HiDpi::initTestCase()
     QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
     window = std::make_unique<QWidget>();
     window->setFixedSize(800, 800);
-    view = new ReadingView;
-    QWidget::createWindowContainer(view, window.get())->setFixedSize(800, 800);
+    view = embed<ReadingView>(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY(!view->lastFrame.isNull());

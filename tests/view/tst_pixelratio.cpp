@@ -5,6 +5,7 @@
 // screen, as when the desktop's scale setting is changed: once its window
 // has its new size in device pixels, the next frame covers all of it, exact.
 #include "figurecheck.h"
+#include "viewcontainer.h"
 #include "wgl.h"
 
 #include <QGuiApplication>
@@ -171,8 +172,7 @@ void tst_PixelRatio::initTestCase()
     QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
     window = std::make_unique<QWidget>();
     window->setFixedSize(1000, 800);
-    view = new ReadingView;
-    QWidget::createWindowContainer(view, window.get())->setFixedSize(800, 800);
+    view = embed<ReadingView>(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY(!view->lastFrame.isNull());

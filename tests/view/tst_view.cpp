@@ -7,6 +7,7 @@
 #include "figurepoints.h"
 #include "quietwindow.h"
 #include "screengrab.h"
+#include "viewcontainer.h"
 #include "wgl.h"
 
 #include <QExposeEvent>
@@ -46,16 +47,6 @@ protected:
         wGL::paintGL();
     }
 };
-
-// A window laid out like the program's: the view in its container at the
-// left, 800 x 800.
-template <typename View> View* embed(QWidget* window)
-{
-    auto* view = new View;
-    QWidget* container = QWidget::createWindowContainer(view, window);
-    container->setFixedSize(800, 800);
-    return view;
-}
 
 } // namespace
 

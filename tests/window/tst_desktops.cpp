@@ -503,6 +503,7 @@ private slots:
 
 private:
     static void addDesktops(const QStringList& names, const QString& what, const QString& keys);
+    static void addDialogs(const QStringList& dialogs);
     // The desktop of the case's row, started on first use; null, with the
     // case skipped or failed, where it cannot be.
     Desktop* desktop(const QString& name);
@@ -620,16 +621,22 @@ void tst_Desktops::addDesktops(const QStringList& names, const QString& what, co
         QTest::newRow(qPrintable(name + QLatin1String(": ") + what)) << name << keys;
 }
 
-void tst_Desktops::eachDialogKeepsTheKeyboard_data()
+// One row for each dialog named on each desktop, with the keys that open it
+// from the program's window.
+void tst_Desktops::addDialogs(const QStringList& dialogs)
 {
     QTest::addColumn<QString>("desktop");
     QTest::addColumn<QString>("keys"); // that open the dialog
 
-    const QStringList both = {"openbox", "weston"};
-    addDesktops(both, "About box", "F1");
-    addDesktops(both, "About Qt", "Menu q");
-    addDesktops(both, "colour dialog", "Tab Tab space");
-    addDesktops(both, "file dialog", "ctrl+s");
+    static const std::map<QString, QString> opening = {{"About box", "F1"}, {"About Qt", "Menu q"},
+        {"colour dialog", "Tab Tab space"}, {"file dialog", "ctrl+s"}};
+    for (const QString& dialog : dialogs)
+        addDesktops({"openbox", "weston"}, dialog, opening.at(dialog));
+}
+
+void tst_Desktops::eachDialogKeepsTheKeyboard_data()
+{
+    addDialogs({"About box", "About Qt", "colour dialog", "file dialog"});
 }
 
 // A click on the window under an open dialog leaves the keyboard with the
@@ -680,12 +687,7 @@ void tst_Desktops::keysOnTheViewReachTheMenuAndTheWindow()
 
 void tst_Desktops::closingWaitsForTheOpenDialog_data()
 {
-    QTest::addColumn<QString>("desktop");
-    QTest::addColumn<QString>("keys"); // that open the dialog
-
-    const QStringList both = {"openbox", "weston"};
-    addDesktops(both, "About box", "F1");
-    addDesktops(both, "file dialog", "ctrl+s");
+    addDialogs({"About box", "file dialog"});
 }
 
 // The desktop's close, while a dialog is open, leaves the window and the
