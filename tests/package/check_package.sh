@@ -36,7 +36,16 @@ arch=$(dpkg --print-architecture)
 first="$out/build"
 second="$out/another/build-directory"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+second_build=""
+trap '[ -z "$second_build" ] || kill -- "-$second_build" 2>/dev/null; rm -rf "$scratch"' EXIT
+
+# The second build, for the comparison at the end, runs beside the first:
+# it runs no tests, so the two share nothing but the source, and the suite's
+# run inside the first leaves the processors mostly idle. In a session of its
+# own, so that a failure of the first stops all of it.
+(umask 002 && DEB_BUILD_OPTIONS=nocheck exec setsid faketime -f +1d "$source_dir/scripts/build-package.sh" "$second" \
+    >"$scratch/second.log" 2>&1) &
+second_build=$!
 
 # The package's own test step, not this suite's display, decides where the
 # tests run; of DEB_BUILD_OPTIONS only nocheck is dropped (parallel=N stays).
@@ -97,8 +106,10 @@ tags=$(grep -v '^running with root privileges is not recommended!$' "$scratch/li
 [ "$status" -eq 0 ] && [ -z "$tags" ] || fail "lintian --pedantic has remarks on $(basename "$changes"):
 $tags"
 
-(umask 002 && DEB_BUILD_OPTIONS=nocheck faketime -f +1d "$source_dir/scripts/build-package.sh" "$second" >/dev/null) \
-    || fail "the second dpkg-buildpackage failed (above)"
+status=0
+wait "$second_build" || status=$?
+second_build=""
+[ "$status" -eq 0 ] || { cat "$scratch/second.log" >&2; fail "the second dpkg-buildpackage failed (above)"; }
 for package in "$first"/*.deb; do
     name=$(basename "$package")
     [ -f "$second/$name" ] || fail "the second build wrote no $name"
