@@ -48,12 +48,14 @@ with_display() {
 }
 
 # The test suite: on its own virtual X server unless asked otherwise. Extra
-# arguments go to ctest.
+# arguments go to ctest. Two at a time: the tests on the display take turns
+# (they share one lock), and the checks that need none, the package's build
+# the longest, run beside them.
 run_tests() {
     if [ "${HEXAGRAM_TEST_DISPLAY:-}" = 1 ]; then
-        with_display ctest --test-dir "$build_dir" --output-on-failure "$@"
+        with_display ctest --test-dir "$build_dir" --output-on-failure --parallel 2 "$@"
     else
-        on_virtual_display ctest --test-dir "$build_dir" --output-on-failure "$@"
+        on_virtual_display ctest --test-dir "$build_dir" --output-on-failure --parallel 2 "$@"
     fi
 }
 
