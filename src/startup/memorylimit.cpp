@@ -43,19 +43,6 @@ qint64 currentLimit(int resource)
     return static_cast<qint64>(value.rlim_cur);
 }
 
-// The address space mapped now, as the kernel counts it against the limit.
-qint64 mappedBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
-
 // Whether `bytes` more of address space can be had now. Reserved without
 // access, it is counted as any mapping, but takes no memory.
 bool canReserve(qint64 bytes)
@@ -74,6 +61,18 @@ int mebibytes(qint64 bytes)
 }
 
 } // namespace
+
+qint64 MemoryLimit::mappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
 
 MemoryLimit::MemoryLimit()
     : limit(currentLimit(RLIMIT_AS))

@@ -38,6 +38,9 @@ public:
     // Empty where they fit or no limit is set, else why they do not.
     QString fit(qint64 frameBytes);
 
+    // The address space mapped now, as the kernel counts it against the limit.
+    static qint64 mappedBytes();
+
 private:
     qint64 threadsFitting(qint64 room) const;
     QString tooLittle(qint64 needed) const;

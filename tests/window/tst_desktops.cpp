@@ -12,6 +12,7 @@
 // A desktop that is not installed skips its cases (77 where all are
 // skipped), except under CI, which installs them all.
 #include "childprocess.h"
+#include "missingtools.h"
 #include "rendertool.h"
 #include "xwindows.h"
 
@@ -47,11 +48,6 @@ const QPoint qtCloseButton(-15, -15);
 const QPoint qtMaximiseButton(-37, -15);
 // weston's background here: a colour no pixel of the window has.
 constexpr QRgb background = qRgb(255, 0, 255);
-
-bool ciRun()
-{
-    return qEnvironmentVariable("CI") == QLatin1String("true");
-}
 
 QString missing(const QStringList& tools)
 {
@@ -818,16 +814,8 @@ int main(int argc, char** argv)
     // server and the input tool there is no desktop at all.
     const QString absent = missing({"Xvfb", "xdotool"});
     if (!absent.isEmpty() || (!missing({"openbox"}).isEmpty() && !missing({"weston"}).isEmpty())) {
-        const QString what = absent.isEmpty() ? QStringLiteral("openbox, weston") : absent;
-        if (ciRun()) {
-            std::fprintf(stderr, "tst_desktops: not installed: %s (scripts/install-deps.sh --test)\n",
-                qPrintable(what));
-            return 1;
-        }
-        std::printf(
-            "tst_desktops: skipped, not installed: %s (scripts/install-deps.sh --test installs them)\n",
-            qPrintable(what));
-        return 77;
+        return missingToolsStatus(
+            "tst_desktops", absent.isEmpty() ? QStringLiteral("openbox, weston") : absent);
     }
     tst_Desktops test;
     QTEST_SET_MAIN_SOURCE_PATH

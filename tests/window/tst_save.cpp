@@ -9,6 +9,7 @@
 // no frame for any of it.
 #include "framecounter.h"
 #include "mainwindow.h"
+#include "memorylimit.h"
 #include "quietwindow.h"
 #include "rendertool.h"
 #include "savedriver.h"
@@ -81,20 +82,6 @@ void makeWritable(const QString& dir)
 {
     runProgram(QStringLiteral("chattr"), {"-i", dir});
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// The address space this process has mapped, as the kernel counts it
-// against a limit on it.
-qint64 mappedBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
 }
 
 // A limit on this process's address space (ulimit -v) while it lives; the
@@ -524,7 +511,7 @@ void tst_Save::aFailureIsToldWholeInThePanelsLanguage()
 #endif
         QVERIFY(putOld());
         // Room for the dialogs, not for the picture's framebuffer.
-        limit = std::make_unique<AddressSpaceLimit>(mappedBytes() + qint64(160) * 1024 * 1024);
+        limit = std::make_unique<AddressSpaceLimit>(MemoryLimit::mappedBytes() + qint64(160) * 1024 * 1024);
     }
     const QStringList before
         = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);

@@ -10,6 +10,7 @@
 // Wayland platform is not installed, except under CI.
 #include "childprocess.h"
 #include "figurecheck.h"
+#include "missingtools.h"
 #include "windowdialogs.h"
 
 #include <QApplication>
@@ -672,18 +673,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString missing = missingPrerequisites();
-    if (!missing.isEmpty()) {
-        // CI installs the test packages: there a missing one is a fault.
-        if (qEnvironmentVariable("CI") == QLatin1String("true")) {
-            std::fprintf(stderr, "tst_wayland: not installed: %s (scripts/install-deps.sh --test)\n",
-                qPrintable(missing));
-            return 1;
-        }
-        std::printf(
-            "tst_wayland: skipped, not installed: %s (scripts/install-deps.sh --test installs them)\n",
-            qPrintable(missing));
-        return 77;
-    }
+    if (!missing.isEmpty())
+        return missingToolsStatus("tst_wayland", missing);
     tst_Wayland test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
