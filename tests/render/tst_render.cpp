@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -45,6 +47,28 @@ QByteArray bytesOf(const QString& text)
         }
     }
     return bytes;
+}
+
+// The tool's environment with the shim that fails `calls` preloaded.
+QProcessEnvironment withFailingCall(const RenderTool& tool, const QString& calls)
+{
+    QProcessEnvironment env = tool.environment();
+    const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+    env.insert(QStringLiteral("LD_PRELOAD"),
+        (preload.isEmpty() ? QString() : preload + QLatin1Char(':'))
+            + QStringLiteral(HEXAGRAM_FAILING_CALLS));
+    env.insert(QStringLiteral("HEXAGRAM_FAILING_CALL"), calls);
+    return env;
+}
+
+// Whether the file system of `directory` makes unnamed files.
+bool makesUnnamedFiles(const QString& directory)
+{
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 } // namespace
@@ -74,6 +98,10 @@ private slots:
     void aFailedWriteKeepsTheOldFile_data();
     void aFailedWriteKeepsTheOldFile();
     void aReadOnlyFileIsKept();
+    void symbolicLinks_data();
+    void symbolicLinks();
+    void aStoppedWriteLeavesNothingBeside_data();
+    void aStoppedWriteLeavesNothingBeside();
     void withinAMemoryLimit_data();
     void withinAMemoryLimit();
     void sameWithAndWithoutADisplay_data();
@@ -570,11 +598,11 @@ void tst_Render::aFailedWriteKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("format");
     // "full disk", "file size limit" (ulimit -f), or the system call that
-    // fails once everything is written: "fsync" or "rename".
+    // fails once everything is written: "fsync", "close" or "rename".
     QTest::addColumn<QString>("fault");
 
     for (const char* format : {"png", "svg", "pdf"}) {
-        for (const char* fault : {"full disk", "file size limit", "fsync", "rename"})
+        for (const char* fault : {"full disk", "file size limit", "fsync", "close", "rename"})
             QTest::addRow("%s, %s", format, fault) << format << fault;
     }
 }
@@ -616,13 +644,8 @@ void tst_Render::aFailedWriteKeepsTheOldFile()
         result = tool.runInShell(QStringLiteral("ulimit -f 4"), {"-d", "6", "-f", "-o", file.toUtf8()});
         reason = "File too large";
     } else {
-        QProcessEnvironment env = tool.environment();
-        const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
-        env.insert(QStringLiteral("LD_PRELOAD"),
-            (preload.isEmpty() ? QString() : preload + QLatin1Char(':'))
-                + QStringLiteral(HEXAGRAM_FAILING_CALLS));
-        env.insert(QStringLiteral("HEXAGRAM_FAILING_CALL"), fault);
-        result = runProgram(RenderTool::program(), {"-d", "1", "-c", "red", "-o", file}, env);
+        result = runProgram(
+            RenderTool::program(), {"-d", "1", "-c", "red", "-o", file}, withFailingCall(tool, fault));
         reason = "Input/output error";
     }
     const QStringList after = dir.entryList(QDir::Files);
@@ -674,6 +697,133 @@ void tst_Render::aReadOnlyFileIsKept()
     QCOMPARE(kept.readAll(), old);
     QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList {"star.svg"});
+}
+
+void tst_Render::symbolicLinks_data()
+{
+    QTest::addColumn<QStringList>("links"); // each "name>target", made in order
+    QTest::addColumn<QString>("written"); // the file the picture goes to, or none: refused
+
+    QTest::newRow("a link to a file") << QStringList {"star.svg>real.svg"} << "real.svg";
+    QTest::newRow("a chain of links") << QStringList {"star.svg>b.svg", "b.svg>real.svg"} << "real.svg";
+    QTest::newRow("a link into a folder") << QStringList {"star.svg>folder/real.svg"} << "folder/real.svg";
+    QTest::newRow("a link to a name with no file yet") << QStringList {"star.svg>new.svg"} << "new.svg";
+    QTest::newRow("a chain to a name with no file yet")
+        << QStringList {"star.svg>b.svg", "b.svg>new.svg"} << "new.svg";
+    QTest::newRow("a loop of two") << QStringList {"star.svg>b.svg", "b.svg>star.svg"} << "";
+    QTest::newRow("a link to itself") << QStringList {"star.svg>star.svg"} << "";
+    QTest::newRow("a link into a loop") << QStringList {"star.svg>b.svg", "b.svg>c.svg", "c.svg>b.svg"} << "";
+}
+
+// A link is written through to the file it ends in, as an editor saves
+// through one, and stays a link; a loop names no file: one line, status 1,
+// every link as it was.
+void tst_Render::symbolicLinks()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, written);
+
+    const QDir dir(tool.scratchDir());
+    QVERIFY(dir.mkdir(QStringLiteral("folder")));
+    const QByteArray old("the old picture");
+    for (const QString& name : {QStringLiteral("real.svg"), QStringLiteral("folder/real.svg")}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    }
+    QMap<QString, QString> made;
+    for (const QString& link : links) {
+        const QStringList ends = link.split(QLatin1Char('>'));
+        made[ends[0]] = ends[1];
+        QCOMPARE(
+            ::symlink(QFile::encodeName(ends[1]).constData(), QFile::encodeName(dir.filePath(ends[0]))), 0);
+    }
+    const Run run = tool.run({"-d", "3", "-o", dir.filePath(QStringLiteral("star.svg"))});
+    for (auto link = made.cbegin(); link != made.cend(); ++link)
+        QCOMPARE(QFile::symLinkTarget(dir.filePath(link.key())), dir.absoluteFilePath(link.value()));
+    if (written.isEmpty()) {
+        QCOMPARE(run.status, 1);
+        const QList<QByteArray> lines = run.err.trimmed().split('\n');
+        QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write")
+                && lines.front().contains("Too many levels of symbolic links"),
+            run.err.constData());
+    } else {
+        QVERIFY2(run.status == 0, run.err.constData());
+        QFile file(dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Hexagram fractal, depth 3"));
+    }
+    for (const QString& name : {QStringLiteral("real.svg"), QStringLiteral("folder/real.svg")}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (name != written)
+            QCOMPARE(file.readAll(), old);
+    }
+    QStringList expected = made.keys() << QStringLiteral("real.svg");
+    if (written == QLatin1String("new.svg"))
+        expected << written;
+    expected.sort();
+    QCOMPARE(dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name), expected);
+}
+
+void tst_Render::aStoppedWriteLeavesNothingBeside_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("unnamed"); // where the file system makes unnamed files
+
+    for (const char* format : {"png", "svg", "pdf"}) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            QTest::addRow("%s, %s", format, sigabbrev_np(signal)) << format << signal << true;
+            QTest::addRow("%s, %s, with no unnamed files", format, sigabbrev_np(signal))
+                << format << signal << false;
+        }
+        // Only an unnamed file can be removed after SIGKILL: by the kernel.
+        QTest::addRow("%s, KILL", format) << format << int(SIGKILL) << true;
+    }
+}
+
+// A signal that ends the tool while the new file is being synced, the
+// longest step, leaves the old file as it was and nothing beside it, and
+// the tool ends by that signal.
+void tst_Render::aStoppedWriteLeavesNothingBeside()
+{
+    QFETCH(QString, format);
+    QFETCH(int, signal);
+    QFETCH(bool, unnamed);
+    if (unnamed && !makesUnnamedFiles(tool.scratchDir()))
+        QSKIP("the scratch directory's file system makes no unnamed files (O_TMPFILE)");
+
+    const QString file = tool.path(QStringLiteral("star.") + format);
+    const QByteArray old("the old picture");
+    {
+        QFile existing(file);
+        QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write(old) == old.size());
+    }
+    const QTemporaryDir elsewhere;
+    const QString waiting = elsewhere.filePath(QStringLiteral("waiting"));
+    QProcessEnvironment env = withFailingCall(
+        tool, unnamed ? QStringLiteral("fsync-wait") : QStringLiteral("fsync-wait,tmpfile"));
+    env.insert(QStringLiteral("HEXAGRAM_FSYNC_WAITING"), waiting);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(RenderTool::program(), {"-d", "4", "-o", file});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(waiting) || process.state() == QProcess::NotRunning, childRunLimit);
+    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    if (!process.waitForFinished(childRunLimit)) {
+        process.kill();
+        QFAIL("the tool did not end on the signal");
+    }
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), signal);
+    QCOMPARE(QDir(tool.scratchDir())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList {QFileInfo(file).fileName()});
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
 }
 
 void tst_Render::withinAMemoryLimit_data()
