@@ -29,6 +29,8 @@
 
 namespace {
 
+bool standardOutputClosed = false;
+
 QString translated(const char* text)
 {
     return QCoreApplication::translate("PictureFile", text);
@@ -326,10 +328,22 @@ QString nameProblem(const QString& path)
 
 } // namespace
 
+void guardStandardStreams()
+{
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        if (fd == STDOUT_FILENO)
+            standardOutputClosed = true;
+        // The lowest free number: this one.
+        ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+}
+
 QString outputProblem(const QString& path, Waiting waiting)
 {
     if (path == standardOutputName)
-        return {};
+        return standardOutputClosed ? cannot(path, translated("it is closed")) : QString();
     const auto cannotWriteTo
         = [&](const QString& why) { return translated("cannot write to '%1': %2").arg(path, why); };
     const QFileInfo info(path);

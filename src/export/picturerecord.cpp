@@ -304,6 +304,11 @@ QDateTime date()
 
 std::optional<QStringList> readOptions(const QString& path, QString* error)
 {
+    // QFile would warn of an empty name on its own.
+    if (path.isEmpty()) {
+        *error = QStringLiteral("--like needs a file's name, not an empty one");
+        return std::nullopt;
+    }
     // Not a pipe, whose opening would wait for a writer, nor a device.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {

@@ -119,6 +119,7 @@ int render(int argc, char** argv, const RenderOptions& options)
 
 int main(int argc, char* argv[])
 {
+    guardStandardStreams();
     // Past the limit on file sizes (ulimit -f) a write fails with EFBIG, told
     // in one line, instead of ending the program with SIGXFSZ.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -8,6 +8,7 @@
 #include "memorycheck.h"
 #include "openglcheck.h"
 #include "screencheck.h"
+#include "sessionbus.h"
 #include "windowsystemcheck.h"
 
 #include <cstdio>
@@ -17,17 +18,26 @@ StartupCheck::StartupCheck(const char* program)
     , messages([this](const QString& fatalText) {
         refuse(WindowSystemCheck::whyNoWindowSystem(messages.said(), fatalText));
     })
-{ }
+{
+    SessionBus::preventAutolaunch();
+}
 
 StartupCheck::~StartupCheck()
 {
+    driver.drop();
     messages.drop();
     release();
 }
 
+void StartupCheck::holdDriverMessages()
+{
+    driver.hold();
+}
+
 void StartupCheck::release()
 {
-    messages.release(program);
+    driver.release();
+    messages.release(program, WindowSystemCheck::xDisplayName());
 }
 
 bool StartupCheck::canLookForWayland(int argc, char** argv) const
@@ -73,6 +83,7 @@ bool StartupCheck::check(const QString& problem) const
 // One line, whatever the settings the problem quotes hold.
 bool StartupCheck::refuse(const QString& problem) const
 {
+    driver.drop();
     QString line;
     for (const QChar c : problem)
         line += c.category() == QChar::Other_Control

@@ -5,6 +5,7 @@
 // its window or draw.
 #pragma once
 
+#include "drivermessages.h"
 #include "heldmessages.h"
 
 #include <QSize>
@@ -20,9 +21,11 @@ class QOpenGLContext;
 // until start-up has gone well, when release() hands them on to Qt's output;
 // their noise would drown the line. Should Qt give up while the application
 // object starts the window system, with a fatal error, the messages held
-// tell the check why. The checks themselves stand in classes by what they
-// look at: WindowSystemCheck, ScreenCheck, OpenGLCheck and MemoryCheck;
-// HeldMessages holds Qt's messages.
+// tell the check why. The OpenGL driver's own lines can be kept back as
+// long (DriverMessages), and no D-Bus daemon is started for the program where no
+// session bus runs (SessionBus). The checks themselves stand in classes by
+// what they look at: WindowSystemCheck, ScreenCheck, OpenGLCheck and
+// MemoryCheck; HeldMessages holds Qt's messages.
 class StartupCheck
 {
 public:
@@ -44,11 +47,15 @@ public:
     // Where one thread cannot start, Qt's D-Bus connection waits for its
     // own for ever.
     bool hasRoomFor(qint64 frameBytes) const;
+    // Before the application object: what libraries write straight to
+    // stderr, such as the OpenGL driver's errors, is held back as Qt's
+    // messages are, and handed on with them by release().
+    void holdDriverMessages();
     // Start-up went well: Qt's messages go to its output again, those held
-    // first. Without it they are dropped. From then on, a Wayland connection
-    // that breaks is told once, in one line, and ends the program with
-    // status 1: each of Qt's threads that finds it broken says so before
-    // the first one ends the program.
+    // first. Without it they are dropped. From then on, a Wayland or X11
+    // connection that breaks is told once, in one line, and ends the program
+    // with status 1: each of Qt's threads that finds it broken says so
+    // before the first one ends the program.
     void release();
     // Whether this platform puts windows on a screen; if not, says so.
     bool showsWindows() const;
@@ -70,5 +77,6 @@ private:
     bool check(const QString& problem) const;
 
     QString program;
+    mutable DriverMessages driver;
     HeldMessages messages;
 };

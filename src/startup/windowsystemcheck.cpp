@@ -12,6 +12,9 @@
 
 #include <cstring>
 
+// Last: its macros (Bool, Status, None) would rename what Qt's headers declare.
+#include <X11/Xlib.h>
+
 namespace {
 
 // The first capture of `pattern` in `text`, or a null string.
@@ -101,6 +104,14 @@ QString WindowSystemCheck::whyNoWindowSystem(const QString& said, const QString&
                               "to see why")
             .arg(platform);
     return QStringLiteral("cannot start: ") + fatalText.section(QLatin1Char('\n'), 0, 0);
+}
+
+QString WindowSystemCheck::xDisplayName()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display())
+        return {};
+    return QString::fromLocal8Bit(DisplayString(x11->display()));
 }
 
 // Whether the compositor's socket is missing or does not answer.

@@ -24,6 +24,9 @@ public:
     // Why Qt gave up with `fatalText` while the application object started
     // the window system, from what its platform plugins `said` before.
     static QString whyNoWindowSystem(const QString& said, const QString& fatalText);
+    // The X display the program is connected to, as ":1" or "host:0.0", or
+    // an empty string on any other platform.
+    static QString xDisplayName();
 
 private:
     static QString whyNoWayland();

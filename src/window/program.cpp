@@ -37,6 +37,7 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     StartupCheck check("hexagram");
     if (!check.canLookForWayland(argc, argv) || !check.hasUsableScale() || !check.hasRoomFor(frameBytes))
         return 1;
+    check.holdDriverMessages();
     QApplication app(argc, argv);
     installToolkitTranslation(app);
     installMessageTranslation(app);

@@ -366,6 +366,14 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("background empty") << QStringList {"--background="} << "--background";
     QTest::newRow("background Transparent in capitals: only the word itself")
         << QStringList {"--background", "Transparent"} << "'Transparent'";
+    QTest::newRow("--like with an empty name") << QStringList {"--like", ""} << "--like needs a file's name";
+    // "CLOSED-OUTPUT" runs the tool with its standard output closed, as
+    // `>&-` leaves it: the next file opened would take its number.
+    for (const char* format : {"png", "svg", "pdf"})
+        QTest::addRow("standard output closed, %s", format) << QStringList {"CLOSED-OUTPUT", "--format",
+            format, "-o", "-"} << "cannot write to standard output: it is closed";
+    QTest::newRow("standard output closed, after a --like file is read") << QStringList {"CLOSED-OUTPUT",
+        "--like", "DIR/like.svg", "-o", "-"} << "cannot write to standard output: it is closed";
 }
 
 void tst_Render::rejectsBadInput()
@@ -383,6 +391,12 @@ void tst_Render::rejectsBadInput()
     named.replace("DIR", tool.scratchDir());
     if (arguments.removeAll("NO-OUTPUT") == 0 && !arguments.contains("-o"))
         arguments << "-o" << tool.path("star.png");
+    const bool closedOutput = arguments.removeAll("CLOSED-OUTPUT") > 0;
+    if (arguments.contains(tool.path("like.svg"))) {
+        const Run made = tool.run({"-d", "2", "-o", tool.path("like.svg")});
+        QVERIFY2(made.status == 0, made.err.constData());
+    }
+    const QStringList present = QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     // "BYTES:" marks an argument whose \\xNN are bytes, handed on by the shell.
     const bool bytes = std::any_of(arguments.cbegin(), arguments.cend(),
@@ -390,14 +404,16 @@ void tst_Render::rejectsBadInput()
     QList<QByteArray> raw;
     for (const QString& argument : arguments)
         raw << bytesOf(QString(argument).remove("BYTES:"));
-    const Run result = bytes ? tool.runInShell({}, raw) : tool.run(arguments);
+    const Run result = bytes || closedOutput
+        ? tool.runInShell({}, raw, closedOutput ? QStringLiteral(">&-") : QString())
+        : tool.run(arguments);
     QCOMPARE(result.status, 2);
     QVERIFY(result.out.isEmpty());
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
     QVERIFY2(lines.size() == 1, result.err.constData());
     QVERIFY2(lines.front().startsWith("hexagram-render: "), result.err.constData());
     QVERIFY2(lines.front().contains(named.toUtf8()), result.err.constData());
-    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), present);
 }
 
 void tst_Render::decodersAgree_data()
