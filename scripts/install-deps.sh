@@ -34,13 +34,15 @@ for arg in "$@"; do
     # and Qt's Wayland platform, the copy test xclip to read the clipboard as
     # another program does, the PNG tests pngcheck and ImageMagick to check
     # and decode the pictures apart from Qt; the desktop test openbox, and
-    # wl-clipboard to paste from weston as another program does; reuse checks
-    # the licence of every file.
+    # wl-clipboard to paste from weston as another program does; the start-up
+    # test dbus-x11, whose dbus-launch would start a session bus for a program
+    # that finds none, as on a bare X session; reuse checks the licence of
+    # every file.
     --test)
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev binutils lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime pngcheck imagemagick"
-        packages="$packages openbox wl-clipboard"
+        packages="$packages openbox wl-clipboard dbus-x11"
         # Without what they recommend: mail, network and keyring tools.
         lean="$lean devscripts autopkgtest mmdebstrap uidmap"
         ;;
