@@ -29,10 +29,14 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -50,6 +54,48 @@ struct ProgramWindow
 {
     xcb_window_t id = 0;
     QRect geometry;
+};
+
+// A display number no X server on this machine can answer to while the test
+// runs: its abstract socket, where an X server listens first, is bound here
+// and never listened on, so that a connection to it is refused, and no
+// server can take the number; nor is there a socket file for it. Other
+// builds on the machine, in chroots that share its network namespace too,
+// then take other numbers.
+class UnusedDisplay
+{
+public:
+    UnusedDisplay()
+    {
+        for (int n = 987; n < 987 + 1000 && name.isEmpty(); ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                continue;
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(n);
+            std::memcpy(address.sun_path + 1, path.constData(), std::size_t(path.size()));
+            const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(path.size()));
+            if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+                held = fd;
+                name = QStringLiteral(":%1").arg(n);
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    ~UnusedDisplay()
+    {
+        if (held >= 0)
+            ::close(held);
+    }
+    UnusedDisplay(const UnusedDisplay&) = delete;
+    UnusedDisplay& operator=(const UnusedDisplay&) = delete;
+
+    QString name;
+
+private:
+    int held = -1;
 };
 
 } // namespace
@@ -87,7 +133,7 @@ private:
     xcb_atom_t atom(const char* name) const;
 
     QString ownDisplay;
-    QString deadDisplay;
+    UnusedDisplay deadDisplay;
     QTemporaryDir runtimeDir;
     // This test's own connection, to find and close the program's window.
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> x {nullptr, xcb_disconnect};
@@ -96,14 +142,23 @@ private:
 
 namespace {
 
-// A display number that no X server on this machine answers to.
-QString unusedDisplay()
+// An X server of the test's own, `screen` ("1280x1024x24") large, which
+// picks a free display number itself and says it once it is ready: the
+// display's name, or an empty one where it did not start.
+QString startOwnServer(QProcess& server, const QString& screen)
 {
-    for (int n = 987;; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return QStringLiteral(":%1").arg(n);
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    if (!server.waitForStarted())
+        return {};
+    for (QDeadlineTimer deadline(30000); !server.canReadLine() && !deadline.hasExpired();) {
+        if (server.state() != QProcess::Running || !server.waitForReadyRead(1000))
+            QTest::qWait(10);
+        if (server.state() != QProcess::Running)
+            return {};
     }
+    const QByteArray number = server.readLine().trimmed();
+    return number.isEmpty() ? QString() : QLatin1Char(':') + QString::fromLatin1(number);
 }
 
 bool hasWaylandPlatform()
@@ -133,7 +188,7 @@ void tst_Startup::initTestCase()
 {
     ownDisplay = qEnvironmentVariable("DISPLAY");
     QVERIFY2(!ownDisplay.isEmpty(), "the test needs an X display");
-    deadDisplay = unusedDisplay();
+    QVERIFY2(!deadDisplay.name.isEmpty(), "no display number could be held unused");
     QVERIFY(runtimeDir.isValid());
     QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     x.reset(xcb_connect(qPrintable(ownDisplay), nullptr));
@@ -147,7 +202,7 @@ void tst_Startup::initTestCase()
 QString tst_Startup::expand(QString text) const
 {
     return text.replace(QLatin1String("$DISPLAY"), ownDisplay)
-        .replace(QLatin1String("$DEAD"), deadDisplay)
+        .replace(QLatin1String("$DEAD"), deadDisplay.name)
         .replace(QLatin1String("$RUNTIME"), runtimeDir.path());
 }
 
@@ -421,14 +476,12 @@ void tst_Startup::theWindowFitsTheScreen()
     if (xvfb.isEmpty())
         QSKIP("Xvfb is not installed (xvfb)");
 
-    const QString display = unusedDisplay();
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(xvfb,
-        {display, "-screen", "0", QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-            "-nolisten", "tcp"});
-    QVERIFY2(server.waitForStarted(), qPrintable(server.errorString()));
     const auto stopServer = qScopeGuard([&server] { stop(server); });
+    const QString display
+        = startOwnServer(server, QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()));
+    QVERIFY2(!display.isEmpty(), qPrintable(QStringLiteral("Xvfb did not start: ") + server.errorString()));
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> own {nullptr, xcb_disconnect};
     for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QTest::qWait(50)) {
         QVERIFY2(server.state() == QProcess::Running, "Xvfb ended");
@@ -595,12 +648,10 @@ void tst_Startup::theXServerGoesAway()
     if (xvfb.isEmpty())
         QSKIP("Xvfb is not installed (scripts/install-deps.sh --test installs it)");
     QProcess server;
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    QVERIFY(server.waitForStarted());
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const auto serverGuard = qScopeGuard([&server] { stop(server); });
-    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine() || server.state() != QProcess::Running, 30000);
-    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
-    QVERIFY2(display.size() > 1, "Xvfb did not say its display");
+    const QString display = startOwnServer(server, QStringLiteral("1280x1024x24"));
+    QVERIFY2(!display.isEmpty(), qPrintable(QStringLiteral("Xvfb did not start: ") + server.errorString()));
     const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> own(
         xcb_connect(qPrintable(display), nullptr), xcb_disconnect);
     QVERIFY(!xcb_connection_has_error(own.get()));
