@@ -98,6 +98,9 @@ private slots:
     void aFailedWriteKeepsTheOldFile_data();
     void aFailedWriteKeepsTheOldFile();
     void aReadOnlyFileIsKept();
+    void theFileGetsItsPermissions_data();
+    void theFileGetsItsPermissions();
+    void aNameOfTheLongestLengthIsWritten();
     void symbolicLinks_data();
     void symbolicLinks();
     void aStoppedWriteLeavesNothingBeside_data();
@@ -713,6 +716,75 @@ void tst_Render::aReadOnlyFileIsKept()
     QCOMPARE(kept.readAll(), old);
     QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList {"star.svg"});
+}
+
+void tst_Render::theFileGetsItsPermissions_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("before"); // the old file's mode, or -1 where there is none
+    QTest::addColumn<QString>("umask");
+    QTest::addColumn<bool>("unnamed"); // where the file system makes unnamed files
+    QTest::addColumn<int>("after");
+
+    for (const bool unnamed : {true, false}) {
+        const char* how = unnamed ? "" : ", with no unnamed files";
+        QTest::addRow("a new file, umask 022%s", how) << "svg" << -1 << "022" << unnamed << 0644;
+        QTest::addRow("a new file, umask 027%s", how) << "pdf" << -1 << "027" << unnamed << 0640;
+        QTest::addRow("a new file, umask 077%s", how) << "png" << -1 << "077" << unnamed << 0600;
+        // The file it replaces keeps its mode, whatever the umask.
+        QTest::addRow("a file of 0640 replaced, umask 022%s", how)
+            << "svg" << 0640 << "022" << unnamed << 0640;
+        QTest::addRow("a file of 0604 replaced, umask 077%s", how)
+            << "png" << 0604 << "077" << unnamed << 0604;
+        QTest::addRow("a file of 0755 replaced, umask 022%s", how)
+            << "pdf" << 0755 << "022" << unnamed << 0755;
+    }
+}
+
+// The picture's file has the permissions its new file would have, as the
+// umask says, or those of the file it replaces.
+void tst_Render::theFileGetsItsPermissions()
+{
+    QFETCH(QString, format);
+    QFETCH(int, before);
+    QFETCH(QString, umask);
+    QFETCH(bool, unnamed);
+    QFETCH(int, after);
+    if (unnamed && !makesUnnamedFiles(tool.scratchDir()))
+        QSKIP("the scratch directory's file system makes no unnamed files (O_TMPFILE)");
+
+    const QString file = tool.path(QStringLiteral("star.") + format);
+    if (before >= 0) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the old picture") > 0);
+        old.close();
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(before)), 0);
+    }
+    QString prelude = QStringLiteral("umask ") + umask;
+    if (!unnamed)
+        prelude += QStringLiteral("\nexport LD_PRELOAD='%1' HEXAGRAM_FAILING_CALL=tmpfile")
+                       .arg(QStringLiteral(HEXAGRAM_FAILING_CALLS));
+    const Run run = tool.runInShell(prelude, {"-d", "2", "-o", QFile::encodeName(file)});
+    QVERIFY2(run.status == 0, run.err.constData());
+    struct stat status
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
+    QCOMPARE(QString::number(status.st_mode & 07777, 8), QString::number(after, 8));
+    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {QFileInfo(file).fileName()});
+}
+
+// A name as long as the file system takes is written; one byte more is
+// refused (rejectsBadInput).
+void tst_Render::aNameOfTheLongestLengthIsWritten()
+{
+    const long longest = ::pathconf(QFile::encodeName(tool.scratchDir()).constData(), _PC_NAME_MAX);
+    QVERIFY(longest > 4);
+    const QString file = tool.path(QString(int(longest) - 4, QLatin1Char('a')) + QStringLiteral(".svg"));
+    const Run run = tool.run({"-d", "2", "-o", file});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QVERIFY(QFileInfo(file).isFile());
 }
 
 void tst_Render::symbolicLinks_data()
