@@ -21,6 +21,7 @@ struct Entry
 // The source texts as the export module writes them, each with its context.
 const std::vector<Entry> entries = {
     {"PictureFile", "cannot write to standard output: %1", "не удалось записать в стандартный вывод: %1"},
+    {"PictureFile", "it is closed", "он закрыт"},
     {"PictureFile", "cannot write '%1': %2", "не удалось записать «%1»: %2"},
     {"PictureFile", "cannot write to '%1': %2", "не удалось записать в «%1»: %2"},
     {"PictureFile", "cannot write to '%1': it is a directory", "не удалось записать в «%1»: это папка"},
