@@ -19,6 +19,10 @@
 //           EOPNOTSUPP), as on a file system without them
 //   close   close() of a regular file open for writing fails with EIO, as
 //           NFS or a quota can tell a lost write only then
+//   pipe-at-open
+//           open() for writing of the name HEXAGRAM_PIPE_AT gives puts a
+//           named pipe there first, with a reader, as another program can
+//           between a check of the name and its opening
 //
 // Every other call, and these where the variable names another, go on to
 // the C library's own.
@@ -62,6 +66,17 @@ void waitForSignal()
     sleep(60);
 }
 
+// The pipe, and its reader, which stays open.
+template <typename Open> void putPipeAt(const char* name, const char* path, int flags)
+{
+    const char* at = std::getenv("HEXAGRAM_PIPE_AT");
+    if (!failing("pipe-at-open") || !at || std::strcmp(at, path) != 0 || (flags & O_ACCMODE) != O_WRONLY)
+        return;
+    unlink(path);
+    mkfifo(path, 0600);
+    next<Open>(name)(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+}
+
 template <typename Open> int opened(const char* name, const char* path, int flags, va_list arguments)
 {
     const mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
@@ -69,6 +84,7 @@ template <typename Open> int opened(const char* name, const char* path, int flag
         errno = EOPNOTSUPP;
         return -1;
     }
+    putPipeAt<Open>(name, path, flags);
     return next<Open>(name)(path, flags, mode);
 }
 
@@ -92,6 +108,20 @@ int open64(const char* path, int flags, ...)
     const int fd = opened<int (*)(const char*, int, ...)>("open64", path, flags, arguments);
     va_end(arguments);
     return fd;
+}
+
+// What open() calls without a mode where the program is built with
+// _FORTIFY_SOURCE.
+int __open_2(const char* path, int flags)
+{
+    putPipeAt<int (*)(const char*, int, ...)>("open", path, flags);
+    return next<int (*)(const char*, int)>("__open_2")(path, flags);
+}
+
+int __open64_2(const char* path, int flags)
+{
+    putPipeAt<int (*)(const char*, int, ...)>("open64", path, flags);
+    return next<int (*)(const char*, int)>("__open64_2")(path, flags);
 }
 
 int close(int fd)
