@@ -98,6 +98,8 @@ private slots:
     void aFailedWriteKeepsTheOldFile_data();
     void aFailedWriteKeepsTheOldFile();
     void aReadOnlyFileIsKept();
+    void smoothEdgesAreTheSameWhereverTheRowsAre_data();
+    void smoothEdgesAreTheSameWhereverTheRowsAre();
     void theFileGetsItsPermissions_data();
     void theFileGetsItsPermissions();
     void aNameOfTheLongestLengthIsWritten();
@@ -716,6 +718,57 @@ void tst_Render::aReadOnlyFileIsKept()
     QCOMPARE(kept.readAll(), old);
     QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList {"star.svg"});
+}
+
+void tst_Render::smoothEdgesAreTheSameWhereverTheRowsAre_data()
+{
+    QTest::addColumn<QStringList>("figure");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("shift"); // rows the taller picture moves the figure down
+
+    QTest::newRow("outlined, depth 7, a row down") << QStringList {"-d", "7"} << QSize(800, 1000) << 1;
+    QTest::newRow("outlined, depth 7, 16 rows down") << QStringList {"-d", "7"} << QSize(800, 1000) << 16;
+    QTest::newRow("filled and shaded, depth 7, 31 rows down")
+        << QStringList {"-d", "7", "-f", "-s"} << QSize(800, 1000) << 31;
+}
+
+// The figure drawn with smooth edges in a picture taller by twice `shift`
+// rows is the same figure, `shift` rows lower: the picture is drawn in
+// bands, and where a band leaves out a triangle just above or below it, the
+// fringe of that triangle's edge is missing at the border.
+void tst_Render::smoothEdgesAreTheSameWhereverTheRowsAre()
+{
+    QFETCH(QStringList, figure);
+    QFETCH(QSize, size);
+    QFETCH(int, shift);
+
+    QImage pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString file = tool.path(QStringLiteral("star%1.png").arg(i));
+        const QString given = QStringLiteral("%1x%2").arg(size.width()).arg(size.height() + 2 * shift * i);
+        const Run run = tool.run(figure + QStringList {"--smooth", "--size", given, "-o", file});
+        QVERIFY2(run.status == 0, run.err.constData());
+        pictures[i] = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!pictures[i].isNull());
+    }
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = pictures[0].pixel(x, y), b = pictures[1].pixel(x, y + shift);
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b))});
+            if (difference > worst) {
+                worst = difference;
+                where = QPoint(x, y);
+            }
+        }
+    }
+    // The coordinates differ in their last bits, and so may a pixel's
+    // coverage, by a step or two of 255.
+    QVERIFY2(worst <= 3,
+        qPrintable(
+            QStringLiteral("pixels differ by %1 at (%2, %3)").arg(worst).arg(where.x()).arg(where.y())));
 }
 
 void tst_Render::theFileGetsItsPermissions_data()
