@@ -53,6 +53,16 @@ until [ -s "$tmp/display" ]; do
     sleep 0.1
 done
 
+# A display of its own has no session, so no session bus: where none is
+# reachable, libdbus would start one through dbus-launch (dbus-x11) for each
+# program that asks Qt for it, the tests themselves too, and the bus would
+# outlive the run and write into its home. As the programs do for
+# themselves, none is started.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && ! [ -S "${XDG_RUNTIME_DIR:-/nonexistent}/bus" ]; then
+    DBUS_SESSION_BUS_ADDRESS=disabled:
+    export DBUS_SESSION_BUS_ADDRESS
+fi
+
 status=0
 DISPLAY=":$(cat "$tmp/display")" "$@" || status=$?
 exit "$status"

@@ -14,12 +14,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +105,7 @@ QString targetOf(const QString& path)
     QFileInfo info(path);
     if (!info.isSymLink())
         return info.absoluteFilePath();
-    if (const QString target = info.canonicalFilePath(); !target.isEmpty())
+    if (QString target = info.canonicalFilePath(); !target.isEmpty())
         return target;
     // The kernel follows no more than 40 links in a name.
     for (int followed = 0; followed < 40 && info.isSymLink(); ++followed)
@@ -188,7 +189,8 @@ int makeBeside(const QString& target, QByteArray* name)
 bool linkIn(int fd, const QString& directory, TemporaryName* named, QByteArray* name)
 {
     const QByteArray open = "/proc/self/fd/" + QByteArray::number(fd);
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr std::string_view letters
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     sigset_t ending, before;
     sigemptyset(&ending);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
@@ -198,7 +200,7 @@ bool linkIn(int fd, const QString& directory, TemporaryName* named, QByteArray* 
     for (int tries = 0; tries < 100 && !linked; ++tries) {
         QByteArray chosen = QFile::encodeName(directory) + "/.hexagram-";
         for (int i = 0; i < 6; ++i)
-            chosen += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+            chosen += letters[std::size_t(QRandomGenerator::global()->bounded(int(letters.size())))];
         linked = ::linkat(AT_FDCWD, open.constData(), AT_FDCWD, chosen.constData(), AT_SYMLINK_FOLLOW) == 0;
         if (linked) {
             *name = chosen;

@@ -18,7 +18,7 @@ namespace {
 constexpr std::array<int, 3> endingSignals {SIGTERM, SIGINT, SIGHUP};
 
 // What the handler reads: only what a signal handler may touch.
-char heldName[PATH_MAX] = {};
+std::array<char, PATH_MAX> heldName {};
 volatile sig_atomic_t holding = 0;
 std::array<struct sigaction, endingSignals.size()> before {};
 
@@ -33,7 +33,7 @@ std::size_t slotOf(int signal)
 extern "C" void removeHeldName(int signal)
 {
     if (holding)
-        ::unlink(heldName);
+        ::unlink(heldName.data());
     // What the signal did before, once this handler returns and the signal,
     // raised again, is no longer blocked: by default, the end of the process.
     ::sigaction(signal, &before[slotOf(signal)], nullptr);
@@ -49,11 +49,11 @@ TemporaryName::~TemporaryName()
 
 void TemporaryName::hold(const QByteArray& name)
 {
-    if (name.isEmpty() || name.size() >= qsizetype(sizeof heldName))
+    if (name.isEmpty() || name.size() >= qsizetype(heldName.size()))
         return;
     holding = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(heldName, name.constData(), std::size_t(name.size()) + 1);
+    std::memcpy(heldName.data(), name.constData(), std::size_t(name.size()) + 1);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     holding = 1;
     if (held)

@@ -25,13 +25,13 @@ std::array<struct sigaction, crashSignals.size()> before {};
 // Copies what was held to the real stderr; safe in a signal handler.
 void handOn()
 {
-    char buffer[4096];
+    std::array<char, 4096> buffer {};
     for (off_t at = 0;;) {
-        const ssize_t got = ::pread(heldFile, buffer, sizeof buffer, at);
+        const ssize_t got = ::pread(heldFile, buffer.data(), buffer.size(), at);
         if (got <= 0)
             break;
         for (ssize_t done = 0; done < got;) {
-            const ssize_t written = ::write(STDERR_FILENO, buffer + done, size_t(got - done));
+            const ssize_t written = ::write(STDERR_FILENO, buffer.data() + done, size_t(got - done));
             if (written <= 0)
                 return;
             done += written;

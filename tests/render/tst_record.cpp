@@ -28,7 +28,7 @@ const QString version = QStringLiteral(HEXAGRAM_VERSION);
 const QString buildDate = QStringLiteral("1700000000");
 
 // How much of a file --like reads: 64 KiB.
-constexpr qsizetype PictureRecordHeadBytes = 64 * 1024;
+constexpr qsizetype recordHeadBytes = qsizetype(64) * 1024;
 
 QByteArray bigEndian(quint32 value)
 {
@@ -424,7 +424,7 @@ void tst_Record::likeReadsTheRecordWhereItIs_data()
     // record and the head of the chunk after it, which ends the search,
     // just fit in the 64 KiB; then one byte more.
     const qsizetype room
-        = PictureRecordHeadBytes - start.size() - header.size() - software.size() - text.size() - 12 - 8;
+        = recordHeadBytes - start.size() - header.size() - software.size() - text.size() - 12 - 8;
     const auto padded = [&](qsizetype bytes) {
         return start + header + pngChunk("prVt", QByteArray(bytes, 'x')) + software + text + end;
     };

@@ -742,14 +742,14 @@ void tst_Render::smoothEdgesAreTheSameWhereverTheRowsAre()
     QFETCH(QSize, size);
     QFETCH(int, shift);
 
-    QImage pictures[2];
+    std::array<QImage, 2> pictures;
     for (int i = 0; i < 2; ++i) {
         const QString file = tool.path(QStringLiteral("star%1.png").arg(i));
         const QString given = QStringLiteral("%1x%2").arg(size.width()).arg(size.height() + 2 * shift * i);
         const Run run = tool.run(figure + QStringList {"--smooth", "--size", given, "-o", file});
         QVERIFY2(run.status == 0, run.err.constData());
-        pictures[i] = QImage(file).convertToFormat(QImage::Format_RGB32);
-        QVERIFY(!pictures[i].isNull());
+        pictures.at(size_t(i)) = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!pictures.at(size_t(i)).isNull());
     }
     int worst = 0;
     QPoint where;

@@ -92,36 +92,36 @@ template <typename Open> int opened(const char* name, const char* path, int flag
 
 extern "C" {
 
-int open(const char* path, int flags, ...)
+int open(const char* file, int oflag, ...)
 {
     va_list arguments;
-    va_start(arguments, flags);
-    const int fd = opened<int (*)(const char*, int, ...)>("open", path, flags, arguments);
+    va_start(arguments, oflag);
+    const int fd = opened<int (*)(const char*, int, ...)>("open", file, oflag, arguments);
     va_end(arguments);
     return fd;
 }
 
-int open64(const char* path, int flags, ...)
+int open64(const char* file, int oflag, ...)
 {
     va_list arguments;
-    va_start(arguments, flags);
-    const int fd = opened<int (*)(const char*, int, ...)>("open64", path, flags, arguments);
+    va_start(arguments, oflag);
+    const int fd = opened<int (*)(const char*, int, ...)>("open64", file, oflag, arguments);
     va_end(arguments);
     return fd;
 }
 
 // What open() calls without a mode where the program is built with
 // _FORTIFY_SOURCE.
-int __open_2(const char* path, int flags)
+int __open_2(const char* path, int oflag)
 {
-    putPipeAt<int (*)(const char*, int, ...)>("open", path, flags);
-    return next<int (*)(const char*, int)>("__open_2")(path, flags);
+    putPipeAt<int (*)(const char*, int, ...)>("open", path, oflag);
+    return next<int (*)(const char*, int)>("__open_2")(path, oflag);
 }
 
-int __open64_2(const char* path, int flags)
+int __open64_2(const char* path, int oflag)
 {
-    putPipeAt<int (*)(const char*, int, ...)>("open64", path, flags);
-    return next<int (*)(const char*, int)>("__open64_2")(path, flags);
+    putPipeAt<int (*)(const char*, int, ...)>("open64", path, oflag);
+    return next<int (*)(const char*, int)>("__open64_2")(path, oflag);
 }
 
 int close(int fd)
