@@ -306,7 +306,7 @@ std::optional<QStringList> readOptions(const QString& path, QString* error)
 {
     // QFile would warn of an empty name on its own.
     if (path.isEmpty()) {
-        *error = QStringLiteral("--like needs a file's name, not an empty one");
+        *error = QStringLiteral("cannot take the figure from '': no file is named");
         return std::nullopt;
     }
     // Not a pipe, whose opening would wait for a writer, nor a device.

@@ -371,7 +371,8 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("background empty") << QStringList {"--background="} << "--background";
     QTest::newRow("background Transparent in capitals: only the word itself")
         << QStringList {"--background", "Transparent"} << "'Transparent'";
-    QTest::newRow("--like with an empty name") << QStringList {"--like", ""} << "--like needs a file's name";
+    QTest::newRow("--like with an empty name")
+        << QStringList {"--like", ""} << "cannot take the figure from '': no file is named";
     // "CLOSED-OUTPUT" runs the tool with its standard output closed, as
     // `>&-` leaves it: the next file opened would take its number.
     for (const char* format : {"png", "svg", "pdf"})
