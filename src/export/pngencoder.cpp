@@ -157,7 +157,7 @@ bool PngEncoder::addRows(QByteArray strip, RowOrder order)
             jobWaiting.wakeOne();
         }
     } catch (const std::bad_alloc&) {
-        fail(QStringLiteral("out of memory"));
+        fail(QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory")));
         return false;
     }
     return true;
@@ -170,7 +170,7 @@ void PngEncoder::compress(const Job& job)
     try {
         why = deflater.compress(job.strip, &piece);
     } catch (const std::bad_alloc&) {
-        why = QStringLiteral("out of memory");
+        why = QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory"));
     }
     QMutexLocker lock(&mutex);
     if (why.isEmpty()) {
@@ -210,7 +210,7 @@ QByteArray PngEncoder::finish(const std::function<void(double done)>& progress)
     try {
         return assemble();
     } catch (const std::bad_alloc&) {
-        fail(QStringLiteral("out of memory"));
+        fail(QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory")));
         return {};
     }
 }

@@ -33,11 +33,6 @@ using StripDrawing = std::function<bool(const FigureParameters& figure, const Pi
 
 constexpr qint64 mebibyte = qint64(1024) * 1024;
 
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("PngWriter", text);
-}
-
 int mebibytes(qint64 bytes)
 {
     return int((bytes + mebibyte - 1) / mebibyte);
@@ -101,8 +96,9 @@ QByteArray encoded(const FigureParameters& figure, const PictureOptions& options
         return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp);
     });
     if (!drawn && encoder.errorString().isEmpty()) {
-        *error = translated("cannot draw the PNG: the OpenGL driver gave no picture of %1 × %2 pixels, which "
-                            "needs about %3 MiB")
+        *error = QCoreApplication::translate("PngWriter",
+            "cannot draw the PNG: the OpenGL driver gave no picture of %1 × %2 pixels, which "
+            "needs about %3 MiB")
                      .arg(options.width)
                      .arg(options.height)
                      .arg(mebibytes(pngDrawingBytes(options)));
@@ -110,7 +106,7 @@ QByteArray encoded(const FigureParameters& figure, const PictureOptions& options
     }
     QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
     if (png.isEmpty())
-        *error = translated("cannot make the PNG: %1")
+        *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
     return png;
 }
@@ -154,7 +150,7 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
         for (int i = 0; i < count; ++i) {
             QByteArray& band = bands[static_cast<size_t>(i)];
             if (outOfMemory || band.isEmpty()) {
-                *error = translated("cannot make the PNG: %1")
+                *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                              .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
                 return {};
             }
@@ -166,7 +162,7 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
     }
     QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
     if (png.isEmpty())
-        *error = translated("cannot make the PNG: %1")
+        *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
     return png;
 }
@@ -177,11 +173,11 @@ QByteArray guarded(const FigureParameters& figure, const PictureOptions& options
     const std::function<QByteArray()>& make, QString* error, const ExportProgress& progress)
 {
     if (!canReserve(pngDrawingBytes(options))) {
-        *error
-            = translated("not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
-                  .arg(options.width)
-                  .arg(options.height)
-                  .arg(mebibytes(pngDrawingBytes(options)));
+        *error = QCoreApplication::translate(
+            "PngWriter", "not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
+                     .arg(options.width)
+                     .arg(options.height)
+                     .arg(mebibytes(pngDrawingBytes(options)));
         return {};
     }
     try {
@@ -189,7 +185,7 @@ QByteArray guarded(const FigureParameters& figure, const PictureOptions& options
             return smoothEncoded(figure, options, error, progress);
         return make();
     } catch (const std::bad_alloc&) {
-        *error = translated("cannot make the PNG: %1")
+        *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
         return {};
     }
