@@ -5,6 +5,8 @@
 // back.
 #include "picturerecord.h"
 
+#include "version.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>

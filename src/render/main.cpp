@@ -13,6 +13,7 @@
 #include "pngwriter.h"
 #include "progressline.h"
 #include "startupcheck.h"
+#include "version.h"
 #include "wgl.h"
 #include "windowlesscontext.h"
 

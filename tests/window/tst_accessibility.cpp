@@ -7,6 +7,7 @@
 // keyboard alone.
 #include "colordialogdriver.h"
 #include "mainwindow.h"
+#include "version.h"
 
 #include <QAccessible>
 #include <QAction>
