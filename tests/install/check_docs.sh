@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 #
 # Holds the figures the README and the manual pages state to the programs:
-# the README's table of file sizes (each file made again and counted), and
+# the README's table of file sizes (each file made again and counted, and
+# held within a tolerance), and
 # the exit statuses they give for each kind of run, each run for real, so
 # that a figure that goes stale fails here rather than misleading a reader.
 #
@@ -35,6 +36,11 @@ column_options() {
     3) echo "--size 8192" ;;
     esac
 }
+# Within this many per cent: a newer zlib or Qt compresses a little
+# differently, with nothing wrong in the program. The figures tell a reader
+# how large a file is; what each file holds is the export tests' to check
+# (tst_pngencoder, tst_vector, tst_render decode the pictures).
+tolerance=10
 for format in PNG SVG PDF; do
     row=$(grep "^| $format |" "$readme") || fail "the README's table of file sizes has no $format row"
     for column in 1 2 3; do
@@ -44,8 +50,12 @@ for format in PNG SVG PDF; do
         "$render" --depth 7 $(column_options $column) --format "$lower" -o "$scratch/picture" 2>"$scratch/err" \
             || fail "hexagram-render failed on the $format at $(column_options $column): $(cat "$scratch/err")"
         made=$(wc -c <"$scratch/picture" | tr -d ' ')
-        [ "$made" = "$stated" ] \
-            || fail "the README says the $format at depth 7, $(column_options $column) is $stated bytes; it is $made"
+        case $stated in
+        '' | *[!0-9]*) fail "the README's $format size at $(column_options $column) is not a number: '$stated'" ;;
+        esac
+        off=$((made > stated ? made - stated : stated - made))
+        [ $((off * 100)) -le $((stated * tolerance)) ] \
+            || fail "the README says the $format at depth 7, $(column_options $column) is $stated bytes; it is $made, more than $tolerance % off"
     done
 done
 
