@@ -5,7 +5,9 @@
 // file in one of the export module's formats.
 #include "exportpicture.h"
 #include "leanstart.h"
+#include "memorycheck.h"
 #include "memorylimit.h"
+#include "openglcheck.h"
 #include "options.h"
 #include "picturefile.h"
 #include "pictureformat.h"
@@ -82,7 +84,7 @@ int render(int argc, char** argv, const RenderOptions& options)
         const QCoreApplication app(argc, argv);
         return exported(nullptr);
     }
-    if (!check.hasRoomFor(pngDrawingBytes(options.picture)))
+    if (!check.passes(MemoryCheck::whyNoRoom(pngDrawingBytes(options.picture))))
         return failure;
     constexpr qint64 mostHugeFrameBytes = qint64(64) << 20;
     const QSize size = options.picture.size();
@@ -103,7 +105,8 @@ int render(int argc, char** argv, const RenderOptions& options)
             return status;
         }
         if (!hasDisplay()) {
-            check.canDrawWithoutDisplay(options.format->title, windowless.problem());
+            check.passes(
+                OpenGLCheck::whyCannotDrawWithoutDisplay(options.format->title, windowless.problem()));
             return failure;
         }
     }
@@ -111,7 +114,7 @@ int render(int argc, char** argv, const RenderOptions& options)
     // The view's window is never made: it draws the picture off screen, in
     // the context the check has seen.
     wGL view;
-    if (!check.canDraw(view.context()))
+    if (!check.passes(OpenGLCheck::whyCannotDraw(view.context())))
         return failure;
     return exported(&view);
 }

@@ -6,9 +6,13 @@
 #include "program.h"
 
 #include "mainwindow.h"
+#include "memorycheck.h"
+#include "openglcheck.h"
+#include "screencheck.h"
 #include "startupcheck.h"
 #include "translations.h"
 #include "wgl.h"
+#include "windowsystemcheck.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -35,7 +39,8 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
 
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check("hexagram");
-    if (!check.canLookForWayland(argc, argv) || !check.hasUsableScale() || !check.hasRoomFor(frameBytes))
+    if (!check.passes(WindowSystemCheck::whyNoWaylandLookup(argc, argv))
+        || !check.passes(ScreenCheck::whyNoScale()) || !check.passes(MemoryCheck::whyNoRoom(frameBytes)))
         return 1;
     QApplication app(argc, argv);
     installToolkitTranslation(app);
@@ -46,8 +51,9 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     std::unique_ptr<QWidget> wmain(createMainWindow());
     // The view's own context, made before the window is shown, so that a
     // failure shows no window; the view would make it for its first frame.
-    if (!check.showsWindows() || !check.fitsOnScreen(wmain->size())
-        || !check.canDraw(findView(*wmain)->context()))
+    if (!check.passes(WindowSystemCheck::whyNoWindows())
+        || !check.passes(ScreenCheck::whyNotOnScreen(wmain->size()))
+        || !check.passes(OpenGLCheck::whyCannotDraw(findView(*wmain)->context())))
         return 1;
     check.release();
     if (beforeShow)
