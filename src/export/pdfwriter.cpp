@@ -87,11 +87,14 @@ QByteArray literal(const QString& text)
     return out + ')';
 }
 
-// QPdfWriter writes the document information as the first object, with the
-// time of writing, and names only a title and a creator. That object is
-// replaced by one that holds the whole record and the record's date, and the
-// cross-reference table is moved by the difference. Empty where the document
-// is not laid out so.
+// Works around QPdfWriter (Qt 6.4), which writes the document information
+// itself, as the first object, with the time of writing, and takes only a
+// title and a creator: that object is replaced by one that holds the whole
+// record and the record's date, and the cross-reference table is moved by
+// the difference. Empty where the document is not laid out so. Can go once
+// the oldest Qt we build with lets a program set the subject and the date;
+// tst_Record::eachFileSaysHowItWasMade and aBuildDateMakesThePdfAgain show
+// it.
 QByteArray withInformation(const QByteArray& document, const QByteArray& information)
 {
     const qsizetype start = document.indexOf("\n1 0 obj\n") + 1;

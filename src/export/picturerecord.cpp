@@ -177,7 +177,7 @@ std::optional<QString> svgDescription(const QByteArray& head, QString* why)
 }
 
 // A PDF literal string from `at`, just after its opening parenthesis, as the
-// PDF writer escapes them: \\, \( and \) only.
+// PDF writer escapes them: \\, \(, \) and \n only.
 std::optional<QString> pdfString(const QByteArray& text, qsizetype at)
 {
     QByteArray value;
