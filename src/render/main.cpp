@@ -147,7 +147,7 @@ int main(int argc, char* argv[])
         arguments << QFile::decodeName(argv[i]);
     }
     // Help and the version first, whatever --like names; then the options
-    // again, with the record of each --like in its place.
+    // as parsed, with the record of each --like in its place.
     QCommandLineParser given;
     declareOptions(given);
     if (!given.parse(arguments))
@@ -162,12 +162,12 @@ int main(int argc, char* argv[])
         return 0;
     }
     QString error;
-    const std::optional<QStringList> expanded = withRecordedOptions(arguments, &error);
+    const std::optional<QStringList> expanded = withRecordedOptions(given, &error);
     if (!expanded)
         return fail(badInput, error);
     QCommandLineParser parser;
     declareOptions(parser);
-    if (!parser.parse(*expanded))
+    if (!parser.parse(QStringList {arguments.constFirst()} + *expanded))
         return fail(badInput, parser.errorText());
     const std::optional<RenderOptions> options = readOptions(parser, &error);
     if (!options)

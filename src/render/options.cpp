@@ -13,7 +13,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,7 +93,6 @@ const PictureFormat* pictureFormat(const QCommandLineParser& parser, const QStri
 
 void declareOptions(QCommandLineParser& parser)
 {
-    const QString names = formatNameList();
     parser.setApplicationDescription(
         QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
                        "A PNG needs OpenGL through EGL, or else an X display (or xvfb-run);\n"
@@ -106,7 +108,13 @@ void declareOptions(QCommandLineParser& parser)
     // tool does not take, since it reads its options before Qt starts.
     parser.addOption({{"h", "help"}, "Displays this help."});
     parser.addVersionOption();
-    parser.addOptions({
+    parser.addOptions(pictureOptions());
+}
+
+QList<QCommandLineOption> pictureOptions()
+{
+    const QString names = formatNameList();
+    return {
         {{"d", "depth"}, "Recursion depth, 1 to 7 (default 1).", "depth", "1"},
         {{"f", "fill"}, "Fill the triangles instead of outlining them."},
         {{"s", "shade"}, "Shade each level by its depth."},
@@ -135,7 +143,7 @@ void declareOptions(QCommandLineParser& parser)
             QStringLiteral("%1, whatever the file's name (default: by its extension, else %2).")
                 .arg(names, pictureFormats().front().name),
             "format"},
-    });
+    };
 }
 
 QString helpText(const QCommandLineParser& parser)
@@ -192,43 +200,49 @@ std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QStri
     return options;
 }
 
-std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QString* error)
+std::optional<QStringList> withRecordedOptions(const QCommandLineParser& given, QString* error)
 {
-    QStringList expanded;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        QString path;
-        if (argument == QLatin1String("--like")) {
-            if (++i == arguments.size()) {
-                *error = QStringLiteral("--like needs a file: --like FILE");
-                return std::nullopt;
-            }
-            path = arguments.at(i);
-        } else if (argument.startsWith(QLatin1String("--like="))) {
-            path = argument.mid(7);
-        } else {
-            expanded << argument;
+    const QList<QCommandLineOption> options = pictureOptions();
+    const auto declared = [&](const QString& name) {
+        return std::find_if(options.cbegin(), options.cend(),
+            [&](const QCommandLineOption& option) { return option.names().contains(name); });
+    };
+    // The parser keeps each option's values in the order given, under all
+    // its names at once: the next one of each belongs to its next mention.
+    QHash<QString, qsizetype> used;
+    QStringList words;
+    for (const QString& name : given.optionNames()) {
+        const auto option = declared(name);
+        if (option == options.cend())
+            continue;
+        const QString longName = option->names().constLast();
+        if (option->valueName().isEmpty()) {
+            words << QStringLiteral("--") + longName;
             continue;
         }
-        const std::optional<QStringList> recorded = PictureRecord::readOptions(path, error);
+        const QString value = given.values(name).at(used[longName]++);
+        if (longName != QLatin1String("like")) {
+            words << QStringLiteral("--%1=%2").arg(longName, value);
+            continue;
+        }
+        const std::optional<QStringList> recorded = PictureRecord::readOptions(value, error);
         if (!recorded)
             return std::nullopt;
         // The record's values are outside input too: checked as the command
         // line's are, and refused as a damaged record.
         QCommandLineParser alone;
         declareOptions(alone);
-        RenderOptions unused;
         QString why;
         if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded
                 + QStringList {QStringLiteral("-o"), QStringLiteral("hexagram.png")})
             || !readOptions(alone, &why)) {
             *error = QStringLiteral("cannot take the figure from '%1': its record is damaged (%2)")
-                         .arg(path, why.isEmpty() ? alone.errorText() : why);
+                         .arg(value, why.isEmpty() ? alone.errorText() : why);
             return std::nullopt;
         }
-        expanded << *recorded;
+        words << *recorded;
     }
-    return expanded;
+    return words << QStringLiteral("--") << given.positionalArguments();
 }
 
 std::optional<QColor> colourNamed(const QString& text)
