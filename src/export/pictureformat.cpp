@@ -83,3 +83,11 @@ QString formatTitleList()
 {
     return choiceOf(&PictureFormat::title);
 }
+
+QString formatExtensionList()
+{
+    QString list = formatNameList();
+    for (const PictureFormat& format : pictureFormats())
+        list.replace(format.name, QLatin1Char('.') + format.extensions.constFirst());
+    return list;
+}

@@ -49,3 +49,5 @@ const PictureFormat* formatOfExtension(const QString& extension);
 QString formatNameList();
 // What people call them: "PNG, SVG or PDF".
 QString formatTitleList();
+// Their files' first extensions: ".png, .svg or .pdf".
+QString formatExtensionList();

@@ -5,6 +5,7 @@
 // back.
 #include "picturerecord.h"
 
+#include "commandoptions.h"
 #include "version.h"
 
 #include <QFile>
@@ -48,8 +49,14 @@ QString inWords(const FigureParameters& figure, const PictureOptions& options)
 // record may set, and a short value of letters, digits and #.
 bool isRecordedOption(const QString& word)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^--(depth|fill|shade|color|background|size|smooth)(=[A-Za-z0-9#]{1,16})?$"));
+    static const QRegularExpression form = [] {
+        QStringList recorded;
+        for (const CommandOption& option : commandOptionTable())
+            if (option.recorded)
+                recorded << option.longName();
+        return QRegularExpression(
+            QStringLiteral("^--(%1)(=[A-Za-z0-9#]{1,16})?$").arg(recorded.join(QLatin1Char('|'))));
+    }();
     return form.match(word).hasMatch();
 }
 
@@ -259,16 +266,13 @@ QString backgroundName(const QColor& background)
 
 QStringList commandOptions(const FigureParameters& figure, const PictureOptions& options)
 {
-    QStringList words {QStringLiteral("--depth=%1").arg(figure.depth)};
-    if (figure.fill)
-        words << QStringLiteral("--fill");
-    if (figure.shaded)
-        words << QStringLiteral("--shade");
-    words << QStringLiteral("--color=") + colourName(figure.base);
-    words << QStringLiteral("--background=") + backgroundName(options.background);
-    words << QStringLiteral("--size=%1x%2").arg(options.width).arg(options.height);
-    if (options.smooth)
-        words << QStringLiteral("--smooth");
+    QStringList words;
+    for (const CommandOption& option : commandOptionTable()) {
+        if (!option.recorded)
+            continue;
+        if (const QString word = option.recorded(figure, options); !word.isEmpty())
+            words << word;
+    }
     return words;
 }
 
