@@ -23,11 +23,19 @@ using namespace FigureGeometry;
 constexpr int fixedOrder = 8;
 constexpr int fixedOne = 1 << fixedOrder;
 
-// A window coordinate in 1/256 pixel, the pixel centre at 0: rounded to
-// the nearest, ties to even.
+// A window coordinate in 1/256 pixel, the pixel centre at 0. A triangle's
+// corners are rounded to the nearest, ties to even, by the vector
+// instruction the driver's setup uses there.
 int snapped(float coordinate)
 {
     return static_cast<int>(std::nearbyint((coordinate - 0.5f) * static_cast<float>(fixedOne)));
+}
+
+// A line's ends are rounded in plain C: ties away from zero.
+int lineSnapped(float coordinate)
+{
+    const float scaled = (coordinate - 0.5f) * static_cast<float>(fixedOne);
+    return static_cast<int>(scaled >= 0 ? scaled + 0.5f : scaled - 0.5f);
 }
 
 std::int64_t floorDivided(std::int64_t a, std::int64_t b)
@@ -223,14 +231,14 @@ void FigureRasteriser::addLine(Vertex from, Vertex to, const std::array<std::uin
                 yOffsetEnd = xOffsetEnd * dydx;
             }
         }
-        x[0] = snapped(from.x + xOffset);
-        x[1] = snapped(to.x + xOffsetEnd);
-        x[2] = snapped(to.x + xOffsetEnd);
-        x[3] = snapped(from.x + xOffset);
-        y[0] = snapped(from.y + yOffset) - fixedWidth / 2;
-        y[1] = snapped(to.y + yOffsetEnd) - fixedWidth / 2;
-        y[2] = snapped(to.y + yOffsetEnd) + fixedWidth / 2;
-        y[3] = snapped(from.y + yOffset) + fixedWidth / 2;
+        x[0] = lineSnapped(from.x + xOffset);
+        x[1] = lineSnapped(to.x + xOffsetEnd);
+        x[2] = lineSnapped(to.x + xOffsetEnd);
+        x[3] = lineSnapped(from.x + xOffset);
+        y[0] = lineSnapped(from.y + yOffset) - fixedWidth / 2;
+        y[1] = lineSnapped(to.y + yOffsetEnd) - fixedWidth / 2;
+        y[2] = lineSnapped(to.y + yOffsetEnd) + fixedWidth / 2;
+        y[3] = lineSnapped(from.y + yOffset) + fixedWidth / 2;
     } else {
         const float dxdy = dx / dy;
         if (x2diff == -0.5f && dx < 0)
@@ -281,14 +289,14 @@ void FigureRasteriser::addLine(Vertex from, Vertex to, const std::array<std::uin
                 xOffsetEnd = yOffsetEnd * dxdy;
             }
         }
-        x[0] = snapped(from.x + xOffset) - fixedWidth / 2;
-        x[1] = snapped(to.x + xOffsetEnd) - fixedWidth / 2;
-        x[2] = snapped(to.x + xOffsetEnd) + fixedWidth / 2;
-        x[3] = snapped(from.x + xOffset) + fixedWidth / 2;
-        y[0] = snapped(from.y + yOffset);
-        y[1] = snapped(to.y + yOffsetEnd);
-        y[2] = snapped(to.y + yOffsetEnd);
-        y[3] = snapped(from.y + yOffset);
+        x[0] = lineSnapped(from.x + xOffset) - fixedWidth / 2;
+        x[1] = lineSnapped(to.x + xOffsetEnd) - fixedWidth / 2;
+        x[2] = lineSnapped(to.x + xOffsetEnd) + fixedWidth / 2;
+        x[3] = lineSnapped(from.x + xOffset) + fixedWidth / 2;
+        y[0] = lineSnapped(from.y + yOffset);
+        y[1] = lineSnapped(to.y + yOffsetEnd);
+        y[2] = lineSnapped(to.y + yOffsetEnd);
+        y[3] = lineSnapped(from.y + yOffset);
     }
     Shape shape;
     shape.edgeCount = 4;
