@@ -86,9 +86,10 @@ std::uint8_t FigureRasteriser::channelByte(float value)
     return static_cast<std::uint8_t>(bits & 0xff);
 }
 
-FigureRasteriser::FigureRasteriser(const FigureParameters& figure, const PictureOptions& options)
+FigureRasteriser::FigureRasteriser(const FigureParameters& figure, const PictureOptions& options, int rows)
     : width(options.width)
     , height(options.height)
+    , bandRows(std::max(rows, 1))
     , alpha(options.transparent())
 {
     const QColor& back = options.background;

@@ -25,10 +25,8 @@
 class FigureRasteriser
 {
 public:
-    // Rows of a band, the last one fewer.
-    static constexpr int bandRows = 64;
-
-    FigureRasteriser(const FigureParameters& figure, const PictureOptions& options);
+    // Bands of `rows` rows (at least 1), the last one fewer.
+    FigureRasteriser(const FigureParameters& figure, const PictureOptions& options, int rows);
 
     int bands() const { return static_cast<int>(bandShapes.size()); }
     // RGBA where the background is transparent, else RGB.
@@ -71,6 +69,7 @@ private:
 
     int width = 0;
     int height = 0;
+    int bandRows = 1;
     bool alpha = false;
     std::array<std::uint8_t, 4> background {};
     std::vector<Shape> shapes;
