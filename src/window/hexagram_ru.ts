@@ -57,10 +57,6 @@
 <context>
     <name>PngWriter</name>
     <message>
-        <source>cannot draw the PNG: the OpenGL driver gave no picture of %1 × %2 pixels, which needs about %3 MiB</source>
-        <translation>не удалось нарисовать PNG: драйвер OpenGL не дал изображения %1 × %2 пикселей, которому нужно около %3 МиБ</translation>
-    </message>
-    <message>
         <source>cannot make the PNG: %1</source>
         <translation>не удалось создать PNG: %1</translation>
     </message>
