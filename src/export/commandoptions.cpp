@@ -75,7 +75,8 @@ std::vector<CommandOption> made()
                 return switchWord(picture.smooth, "smooth");
             }},
         {{"like"}, "file", {}, {},
-            "Take every option from a PNG, SVG or PDF that hexagram wrote; options after it override them."},
+            QStringLiteral("Take every option from a %1 that hexagram wrote; options after it override them.")
+                .arg(formatTitleList())},
         {{"o", "output"}, "file", {}, {},
             QStringLiteral(
                 "The file to write; its extension, %1, chooses the format. - writes to standard output.")

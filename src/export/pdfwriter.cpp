@@ -54,7 +54,7 @@ bool paint(QPdfWriter& writer, const VectorFigure& figure)
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&writer))
         return false;
-    if (figure.background().alpha() != 0)
+    if (!PictureOptions::isTransparent(figure.background()))
         painter->fillRect(QRectF(0, 0, figure.width(), figure.height()), figure.background());
     for (const VectorLayer& layer : figure.layers()) {
         if (layer.triangles.empty())
@@ -97,16 +97,16 @@ QByteArray literal(const QString& text)
 // it.
 QByteArray withInformation(const QByteArray& document, const QByteArray& information)
 {
-    const qsizetype start = document.indexOf("\n1 0 obj\n") + 1;
+    const qsizetype start = pdfInformationAt(document);
     const qsizetype end = start > 0 ? document.indexOf("endobj\n", start) + 7 : -1;
     const qsizetype startXref = document.lastIndexOf("\nstartxref\n");
-    if (start <= 0 || start > 64 || end < 7 || startXref < end)
+    if (start <= 0 || end < 7 || startXref < end)
         return {};
     bool ok = false;
     const qsizetype xref = document.mid(startXref + 11).split('\n').value(0).trimmed().toLongLong(&ok);
     if (!ok || xref < end || xref > startXref || !document.mid(xref).startsWith("xref\n0 "))
         return {};
-    const QByteArray object = "1 0 obj\n" + information + "endobj\n";
+    const QByteArray object = pdfInformationHead + information + "endobj\n";
     const qsizetype shift = object.size() - (end - start);
 
     QByteArray out = document.left(start) + object + document.mid(end, xref - end);
@@ -158,4 +158,11 @@ QByteArray pdfDocument(const VectorFigure& figure, const QString& description)
             return {};
     }
     return withInformation(buffer.data(), information(figure, description));
+}
+
+qsizetype pdfInformationAt(const QByteArray& document)
+{
+    constexpr qsizetype within = 64;
+    const qsizetype at = document.indexOf('\n' + pdfInformationHead);
+    return at >= 0 && at < within ? at + 1 : -1;
 }

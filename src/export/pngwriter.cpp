@@ -4,6 +4,7 @@
 // pngwriter.cpp: the figure as a PNG, drawn on the CPU a band at a time.
 #include "pngwriter.h"
 
+#include "addressspace.h"
 #include "figurerasteriser.h"
 #include "picturerecord.h"
 #include "pngencoder.h"
@@ -20,30 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include <sys/mman.h>
-
 namespace {
 
-constexpr qint64 mebibyte = qint64(1024) * 1024;
-
-int mebibytes(qint64 bytes)
-{
-    return int((bytes + mebibyte - 1) / mebibyte);
-}
-
-// Whether `bytes` more of address space can be had now, as under a limit on
-// it (ulimit -v). Reserved without access, it is counted as any mapping,
-// but takes no memory. Checked before drawing, so that a picture that
-// cannot be had is told in one line before any work is done.
-bool canReserve(qint64 bytes)
-{
-    const auto length = size_t(bytes);
-    void* reserved = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (reserved == MAP_FAILED)
-        return false;
-    munmap(reserved, length);
-    return true;
-}
+using AddressSpace::mebibyte;
+using AddressSpace::mebibytes;
 
 void tell(const ExportProgress& progress, ExportStage stage, double done)
 {
@@ -146,7 +127,9 @@ QByteArray rasterEncoded(const FigureParameters& figure, const PictureOptions& o
 QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, QString* error,
     const ExportProgress& progress)
 {
-    if (!canReserve(pngDrawingBytes(options))) {
+    // Checked before drawing, so that a picture that cannot be had is told
+    // in one line before any work is done.
+    if (!AddressSpace::canReserve(pngDrawingBytes(options))) {
         *error = QCoreApplication::translate(
             "PngWriter", "not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
                      .arg(options.width)

@@ -95,7 +95,7 @@ SmoothPainter::SmoothPainter(const VectorFigure& figure)
 
 bool SmoothPainter::hasAlpha() const
 {
-    return figure.background().alpha() == 0;
+    return PictureOptions::isTransparent(figure.background());
 }
 
 QByteArray SmoothPainter::band(int band) const
