@@ -142,13 +142,14 @@ QByteArray rasterEncoded(const FigureParameters& figure, const PictureOptions& o
     const int rows = PngEncoder::stripRowsFor(options.width, options.height, channelsOf(options));
     const FigureRasteriser rasteriser(figure, options, rows);
     return bandsEncoded(
-        figure, options, rasteriser.bands(), [&](int band) { return rasteriser.band(band); }, error, progress);
+        figure, options, rasteriser.bands(), [&](int band) { return rasteriser.band(band); }, error,
+        progress);
 }
 
 } // namespace
 
-QByteArray pngPicture(
-    const FigureParameters& figure, const PictureOptions& options, QString* error, const ExportProgress& progress)
+QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, QString* error,
+    const ExportProgress& progress)
 {
     if (!canReserve(pngDrawingBytes(options))) {
         *error

@@ -20,7 +20,6 @@
 
 #include <malloc.h>
 
-
 namespace {
 
 constexpr int badInput = 2;
