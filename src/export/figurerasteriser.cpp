@@ -143,14 +143,16 @@ FigureRasteriser::FigureRasteriser(const FigureParameters& figure, const Picture
     }
 }
 
-void FigureRasteriser::addTriangle(const std::array<Vertex, 3>& corners, const std::array<std::uint8_t, 4>& colour)
+void FigureRasteriser::addTriangle(
+    const std::array<Vertex, 3>& corners, const std::array<std::uint8_t, 4>& colour)
 {
     std::array<int, 4> x {}, y {};
     for (size_t i = 0; i < 3; ++i) {
         x.at(i) = snapped(corners.at(i).x);
         y.at(i) = snapped(corners.at(i).y);
     }
-    const std::int64_t area = std::int64_t(x[0] - x[1]) * (y[2] - y[0]) - std::int64_t(x[2] - x[0]) * (y[0] - y[1]);
+    const std::int64_t area
+        = std::int64_t(x[0] - x[1]) * (y[2] - y[0]) - std::int64_t(x[2] - x[0]) * (y[0] - y[1]);
     if (area == 0)
         return;
     if (area < 0) {

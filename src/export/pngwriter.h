@@ -17,8 +17,8 @@
 // with antialiasing. Needs no GL driver and no display, only a core
 // application. Empty, with the reason in `error`, where the picture cannot be
 // drawn or encoded. `progress`, if any, hears how far it has come.
-QByteArray pngPicture(
-    const FigureParameters& figure, const PictureOptions& options, QString* error, const ExportProgress& progress);
+QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, QString* error,
+    const ExportProgress& progress);
 
 // The memory drawing a PNG laid out as `options` say takes beside the
 // program: the bands being drawn, one a thread, the figure's shapes, and the

@@ -4,6 +4,7 @@
 // mainwindow.cpp: the program's one window.
 #include "mainwindow.h"
 
+#include "subsurfaceshow.h"
 #include "viewdescription.h"
 #include "viewkeys.h"
 #include "viewmenu.h"
@@ -12,6 +13,7 @@
 #include "windowkeeper.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace {
 
@@ -39,6 +41,8 @@ MainWindow::MainWindow()
     // The view draws straight into a native window of its own; the
     // container takes its place in the window and owns it.
     wgl = new wGL;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        new SubsurfaceShow(wgl);
     QWidget* view = QWidget::createWindowContainer(wgl, this);
     view->setObjectName(QStringLiteral("view"));
     view->setFocusPolicy(Qt::NoFocus);
