@@ -5,6 +5,7 @@
 // stdout what its window would say of a full disk and of a file it cannot
 // write, then closes its window: for tst_messages, which installs no
 // translation of its own into it.
+#include "mainwindow.h"
 #include "program.h"
 #include "systemerror.h"
 
@@ -17,7 +18,7 @@
 
 int main(int argc, char* argv[])
 {
-    return runProgram(argc, argv, [](QWidget& window) {
+    return runProgram(argc, argv, [](MainWindow& window) {
         const QString line = QCoreApplication::translate("PictureFile", "cannot write '%1': %2")
                                  .arg(QStringLiteral("star.png"), systemError(ENOSPC));
         std::printf("%s\n", qPrintable(line));
