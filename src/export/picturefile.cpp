@@ -341,9 +341,8 @@ void guardStandardStreams()
 QString outputProblem(const QString& path, Waiting waiting)
 {
     if (path == standardOutputName)
-        return standardOutputClosed
-            ? cannot(path, QCoreApplication::translate("PictureFile", "it is closed"))
-            : QString();
+        return standardOutputClosed ? cannot(path, QCoreApplication::translate("PictureFile", "it is closed"))
+                                    : QString();
     const auto cannotWriteTo = [&](const QString& why) {
         return QCoreApplication::translate("PictureFile", "cannot write to '%1': %2").arg(path, why);
     };

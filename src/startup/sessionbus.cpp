@@ -24,9 +24,10 @@ void preventAutolaunch()
     if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &status) == 0
         && S_ISSOCK(status.st_mode))
         return;
-    // libdbus (1.14) takes any address that is set, and autolaunches only
-    // where none is: this one names no transport it has, so the connection
-    // fails at once, quietly. GLib's D-Bus takes "disabled:" as meaning no bus.
+    // libdbus (1.14) autolaunches only where no address is set: this one
+    // names no transport it has, so the connection fails at once, and Qt
+    // goes on without a bus, quietly (tst_startup's case with no session
+    // bus shows it).
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArrayLiteral("disabled:"));
 }
 
