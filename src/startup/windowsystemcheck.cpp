@@ -123,7 +123,10 @@ QString WindowSystemCheck::whyNoWindowSystem(const QString& said, const QString&
 
 QString WindowSystemCheck::xDisplayName()
 {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // hexagram-render's application may be a core one, which qGuiApp would
+    // take for a QGuiApplication.
+    const auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display())
         return {};
     return QString::fromLocal8Bit(DisplayString(x11->display()));
