@@ -3,8 +3,9 @@
 
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
-//   hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE]
-//                  [--render OTHER]... [--cpus LIST] [--rounds N] [--variants] [output-directory]
+//   hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render] [--hexagram PROBE]
+//                  [--render OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N] [--variants]
+//                  [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
 // the current one) for scripts/plot-bench.sh. --quick measures fewer cases,
@@ -20,6 +21,15 @@
 // runs that part's programs on the listed cores only (as taskset -c takes
 // them); --rounds sets how many rounds (start-up 20, render 5, input 12),
 // more to resolve a small difference.
+//
+// The floor part (--only floor; not run otherwise) sets the program's frame
+// beside the bare floor's (bench/barefloor.cpp), a second copy of the bare
+// floor as the method's control and floor-probe, each in a process of its
+// own under real End and Home keys, all timed alike by the preloaded frame
+// timer (bench/frametimer.cpp), 48 rounds unless --rounds says otherwise;
+// --step adds another program to the same rounds ("PROGRAM ARG..." in one
+// argument; it takes Qt's -geometry), for taking one apart, and --cpus runs
+// every subject on the listed cores.
 #include "framecost.h"
 #include "inputbench.h"
 #include "latency.h"
@@ -39,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +61,7 @@ struct Options
     std::string only;
     std::string otherHexagram;
     std::vector<std::string> otherRenders;
+    std::vector<std::string> steps;
     std::string cpus;
     int rounds = 20;
     bool roundsGiven = false;
@@ -79,6 +91,8 @@ bool parseOptions(int argc, char** argv, Options* options)
             options->otherHexagram = argv[++i];
         else if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc)
             options->otherRenders.emplace_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--step") == 0 && i + 1 < argc)
+            options->steps.emplace_back(argv[++i]);
         else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc)
             options->cpus = argv[++i];
         else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
@@ -93,7 +107,7 @@ bool parseOptions(int argc, char** argv, Options* options)
     }
     return options->rounds > 0
         && (options->runs("frames") || options->runs("latency") || options->runs("input")
-            || options->runs("startup") || options->runs("render"));
+            || options->only == "floor" || options->runs("startup") || options->runs("render"));
 }
 
 void runFrameCost(Subjects& subjects, const Options& options)
@@ -151,6 +165,61 @@ void runInput(const Options& options, bool x11)
     if (cases.empty())
         fail(error);
     printInputTargets(plan, cases);
+}
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> all;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        all.push_back(word);
+    return all;
+}
+
+// The program and floor-probe beside the bare floor and its second copy,
+// every frame timed by the frame timer.
+void runFloor(const Options& options)
+{
+    InputPlan plan;
+    plan.frameTimer = FRAME_TIMER;
+    plan.cpus = options.cpus;
+    plan.rounds = options.quick ? 4 : options.roundsGiven ? options.rounds : 48;
+    int x = 0;
+    const auto geometry = [&x](std::vector<std::string> args) {
+        args.emplace_back("-geometry");
+        args.push_back("+" + std::to_string(x) + "+0");
+        x += 1010;
+        return args;
+    };
+    plan.subjects.push_back({"the bare floor", BARE_FLOOR, geometry({})});
+    plan.subjects.push_back({"hexagram", HEXAGRAM_BINARY, geometry({})});
+    plan.subjects.push_back({"the bare floor, 2nd copy", BARE_FLOOR, geometry({})});
+    plan.subjects.push_back({"floor-probe", FLOOR_PROBE, {std::to_string(x), "0"}});
+    x += 1010;
+    for (const std::string& step : options.steps) {
+        std::vector<std::string> command = words(step);
+        if (command.empty())
+            fail("--step takes a program");
+        const std::string program = command.front();
+        command.erase(command.begin());
+        plan.subjects.push_back({step, program, geometry(command)});
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (screen.width() < x - 10)
+        fail("the " + std::to_string(screen.width()) + " px wide screen cannot show the subjects' windows side by side ("
+            + std::to_string(x - 10) + " px needed)");
+    std::printf("\nThe bare floor part; subjects on cores %s.\n", options.cpus.empty() ? "any" : options.cpus.c_str());
+    printInputHeader(plan);
+    std::string error;
+    const std::vector<InputCase> cases = measureInput(plan, &error);
+    if (cases.empty())
+        fail(error);
+    printInputTargets(plan, cases);
+    for (const InputCase& c : cases) {
+        const double control = c.ratio[2].median;
+        std::printf("control at depth %d: %.3f (%s)\n", c.depth, control,
+            control >= 0.97 && control <= 1.03 ? "within 0.97-1.03" : "outside 0.97-1.03: too noisy");
+    }
 }
 
 void runStartup(const Options& options)
@@ -217,8 +286,9 @@ int main(int argc, char* argv[])
     Options options;
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
-            "usage: hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE] "
-            "[--render OTHER]... [--cpus LIST] [--rounds N] [--variants] [output-directory]\n");
+            "usage: hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render] [--hexagram PROBE] "
+            "[--render OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N] [--variants] "
+            "[output-directory]\n");
         return 2;
     }
     // The toolkit would abort without a display; say what to do instead.
@@ -252,10 +322,12 @@ int main(int argc, char* argv[])
             fail("the panel's controls are missing");
         printLatency(results);
     }
-    if (options.runs("input") || options.runs("startup") || options.runs("render"))
+    if (options.runs("input") || options.only == "floor" || options.runs("startup") || options.runs("render"))
         subjects.hideAll();
     if (options.runs("input"))
         runInput(options, x11);
+    if (options.only == "floor")
+        runFloor(options);
     if (options.runs("startup"))
         runStartup(options);
     if (options.runs("render"))
