@@ -134,7 +134,7 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable)
     }
     char line[128];
     say(line,
-        std::snprintf(line, sizeof line, "timer frame %d %lld %lu %ld\n", depthOf(begins), spanNs, begins,
-            faults));
+        std::snprintf(
+            line, sizeof line, "timer frame %d %lld %lu %ld\n", depthOf(begins), spanNs, begins, faults));
 }
 }

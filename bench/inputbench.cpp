@@ -303,7 +303,8 @@ void printCase(const InputCase& c, bool timed)
         std::printf(" | %-21s", spread(c.ratio[p]).c_str());
     std::printf(" | %d-%d%s\n", drawn.least, drawn.most, c.missed ? "  (some changes drew no frame)" : "");
     if (timed) {
-        std::printf("%-5s %5d %4s %5s | %-24s", "", c.depth, "", "", ("faults " + spread(c.faults[0], "%.0f")).c_str());
+        std::printf("%-5s %5d %4s %5s | %-24s", "", c.depth, "", "",
+            ("faults " + spread(c.faults[0], "%.0f")).c_str());
         for (std::size_t p = 1; p < c.faults.size(); ++p)
             std::printf(" | %-21s", ("faults " + spread(c.faults[p], "%.0f")).c_str());
         std::printf("\n");
@@ -384,7 +385,10 @@ void printInputTargets(const InputPlan& plan, const std::vector<InputCase>& case
             if (c.depth != depth || c.ratio.size() < 2)
                 continue;
             std::printf("  %s%s%s %.3f (%s)", c.drive, c.fill ? " filled" : "", c.shade ? " shaded" : "",
-                c.ratio[1].median, c.ratio[1].median <= most ? "met" : "missed");
+                c.ratio[1].median,
+                c.ratio[1].n == 0               ? "no frames"
+                    : c.ratio[1].median <= most ? "met"
+                                                : "missed");
         }
         std::printf("\n");
     }

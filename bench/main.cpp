@@ -192,7 +192,8 @@ void runFloor(const Options& options)
         return args;
     };
     plan.subjects.push_back({"the bare floor", BARE_FLOOR, geometry({})});
-    plan.subjects.push_back({"hexagram", HEXAGRAM_BINARY, geometry({})});
+    // The program as main.cpp builds it, its slider focused for the keys.
+    plan.subjects.push_back({"hexagram", HEXAGRAM_PROBE, geometry({"--frames"})});
     plan.subjects.push_back({"the bare floor, 2nd copy", BARE_FLOOR, geometry({})});
     plan.subjects.push_back({"floor-probe", FLOOR_PROBE, {std::to_string(x), "0"}});
     x += 1010;
@@ -206,9 +207,11 @@ void runFloor(const Options& options)
     }
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     if (screen.width() < x - 10)
-        fail("the " + std::to_string(screen.width()) + " px wide screen cannot show the subjects' windows side by side ("
-            + std::to_string(x - 10) + " px needed)");
-    std::printf("\nThe bare floor part; subjects on cores %s.\n", options.cpus.empty() ? "any" : options.cpus.c_str());
+        fail("the " + std::to_string(screen.width())
+            + " px wide screen cannot show the subjects' windows side by side (" + std::to_string(x - 10)
+            + " px needed)");
+    std::printf("\nThe bare floor part; subjects on cores %s.\n",
+        options.cpus.empty() ? "any" : options.cpus.c_str());
     printInputHeader(plan);
     std::string error;
     const std::vector<InputCase> cases = measureInput(plan, &error);
@@ -217,8 +220,9 @@ void runFloor(const Options& options)
     printInputTargets(plan, cases);
     for (const InputCase& c : cases) {
         const double control = c.ratio[2].median;
+        const bool within = c.ratio[2].n > 0 && control >= 0.97 && control <= 1.03;
         std::printf("control at depth %d: %.3f (%s)\n", c.depth, control,
-            control >= 0.97 && control <= 1.03 ? "within 0.97-1.03" : "outside 0.97-1.03: too noisy");
+            within ? "within 0.97-1.03" : "outside 0.97-1.03: the run is too noisy to tell");
     }
 }
 
@@ -286,7 +290,8 @@ int main(int argc, char* argv[])
     Options options;
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
-            "usage: hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render] [--hexagram PROBE] "
+            "usage: hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render] [--hexagram "
+            "PROBE] "
             "[--render OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N] [--variants] "
             "[output-directory]\n");
         return 2;
