@@ -8,7 +8,7 @@
 // bare floor must stay one file that shares nothing.
 //
 //   floor-steps [--viewport] [--identity] [--focus] [--parent] [--print]
-//               [--threads N] [--idle-context]
+//               [--threads N] [--idle-context] [--early] [--libraries] [--panel]
 //     --viewport      sets the viewport to the window's pixel size at the first frame
 //     --identity      sets the matrix mode and loads the identity every frame
 //     --focus         lets the GL window take the focus
@@ -17,16 +17,24 @@
 //     --threads N     starts N threads at start-up that wait for work that never comes
 //     --idle-context  makes a second GL context on a surface of its own before showing
 //                     the window, and keeps it
+//     --early         makes the GL window's context before the window is shown
+//     --libraries     loads the library the program loads that the bare floor does not
+//                     (Qt's OpenGL module)
+//     --panel         a slider beside the GL window takes the keys, End and Home, and
+//                     its change draws, as the program's panel does
 #include <QApplication>
 #include <QKeyEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSemaphore>
+#include <QSlider>
 #include <QThreadPool>
 #include <QWidget>
 #include <QWindow>
 
 #include <GL/gl.h>
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +51,9 @@ struct Steps
     bool print = false;
     int threads = 0;
     bool idleContext = false;
+    bool early = false;
+    bool libraries = false;
+    bool panel = false;
 };
 
 Steps steps;
@@ -86,15 +97,19 @@ public:
             setFlag(Qt::WindowDoesNotAcceptFocus);
     }
 
+    void makeContext()
+    {
+        context = new QOpenGLContext(this);
+        context->setFormat(requestedFormat());
+        context->create();
+    }
+
     void draw()
     {
         if (!isExposed() || (steps.parent && !(parent() && parent()->isExposed())))
             return;
-        if (!context) {
-            context = new QOpenGLContext(this);
-            context->setFormat(requestedFormat());
-            context->create();
-        }
+        if (!context)
+            makeContext();
         context->makeCurrent(this);
         if (steps.viewport && !viewportSet) {
             const QSize pixels = size() * devicePixelRatio();
@@ -131,7 +146,18 @@ class Top : public QWidget
 public:
     explicit Top(View* view)
         : view(view)
-    { }
+    {
+        if (!steps.panel)
+            return;
+        auto* slider = new QSlider(Qt::Vertical, this);
+        slider->setRange(1, 7);
+        slider->setGeometry(880, 100, 40, 600);
+        connect(slider, &QSlider::valueChanged, this, [view](int value) {
+            ::depth = static_cast<unsigned>(value);
+            view->draw();
+        });
+        setFocusProxy(slider);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -162,6 +188,12 @@ bool parse(int argc, char** argv)
             steps.threads = std::atoi(argv[++i]);
         else if (std::strcmp(arg, "--idle-context") == 0)
             steps.idleContext = true;
+        else if (std::strcmp(arg, "--early") == 0)
+            steps.early = true;
+        else if (std::strcmp(arg, "--libraries") == 0)
+            steps.libraries = true;
+        else if (std::strcmp(arg, "--panel") == 0)
+            steps.panel = true;
         else
             return false;
     }
@@ -188,7 +220,7 @@ int main(int argc, char* argv[])
     if (!parse(argc, argv)) {
         std::fprintf(stderr,
             "usage: floor-steps [--viewport] [--identity] [--focus] [--parent] "
-            "[--print] [--threads N] [--idle-context]\n");
+            "[--print] [--threads N] [--idle-context] [--early] [--libraries] [--panel]\n");
         return 2;
     }
     QSemaphore never;
@@ -202,7 +234,11 @@ int main(int argc, char* argv[])
         idle.makeCurrent(&surface);
         idle.doneCurrent();
     }
+    if (steps.libraries && !dlopen("libQt6OpenGL.so.6", RTLD_NOW | RTLD_GLOBAL))
+        std::fprintf(stderr, "floor-steps: %s\n", dlerror());
     auto* view = new View;
+    if (steps.early)
+        view->makeContext();
     Top top(view);
     top.setFixedSize(1000, 800);
     top.setFocusPolicy(Qt::StrongFocus);

@@ -222,12 +222,13 @@ bool prepare(Probes& probes, const InputCase& c, bool keysOnly)
 // Each round makes each of the cases' changes in every process, who goes
 // first rotating so that a change of load falls on all of them alike. Keys
 // take turns (End, then Home), so that every key changes the depth.
-void measureCases(Probes& probes, int rounds, const std::vector<InputCase*>& cases)
+void measureCases(Probes& probes, int rounds, std::size_t second, const std::vector<InputCase*>& cases)
 {
     const std::size_t count = probes.size();
     std::vector<std::vector<std::vector<double>>> ms(cases.size(), std::vector<std::vector<double>>(count));
     std::vector<std::vector<std::vector<double>>> ratio = ms;
     std::vector<std::vector<std::vector<double>>> faults = ms;
+    std::vector<std::vector<std::vector<double>>> toSecond = ms;
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
             InputCase* c = cases[i];
@@ -252,6 +253,8 @@ void measureCases(Probes& probes, int rounds, const std::vector<InputCase*>& cas
                 ms[i][p].push_back(frames[p].ms);
                 ratio[i][p].push_back(frames[p].ms / frames[0].ms);
                 faults[i][p].push_back(frames[p].faults);
+                if (second != 0)
+                    toSecond[i][p].push_back(frames[p].ms / frames[second].ms);
             }
         }
     }
@@ -260,6 +263,8 @@ void measureCases(Probes& probes, int rounds, const std::vector<InputCase*>& cas
             cases[i]->ms.push_back(summarize(ms[i][p]));
             cases[i]->ratio.push_back(summarize(ratio[i][p]));
             cases[i]->faults.push_back(summarize(faults[i][p]));
+            if (second != 0)
+                cases[i]->ratioToSecond.push_back(summarize(toSecond[i][p]));
         }
     }
 }
@@ -309,6 +314,12 @@ void printCase(const InputCase& c, bool timed)
             std::printf(" | %-21s", ("faults " + spread(c.faults[p], "%.0f")).c_str());
         std::printf("\n");
     }
+    if (!c.ratioToSecond.empty()) {
+        std::printf("%-5s %5d %4s %5s | %-24s", "", c.depth, "", "", "over the second floor");
+        for (std::size_t p = 1; p < c.ratioToSecond.size(); ++p)
+            std::printf(" | %-21s", spread(c.ratioToSecond[p]).c_str());
+        std::printf("\n");
+    }
     std::fflush(stdout);
 }
 
@@ -343,7 +354,7 @@ std::vector<InputCase> measureInput(const InputPlan& plan, std::string* error)
             *error = "a probe took no slot call (is the slot driver preloaded?)";
             return {};
         }
-        measureCases(probes, plan.rounds, together);
+        measureCases(probes, plan.rounds, plan.secondFloor, together);
         for (InputCase* c : together)
             printCase(*c, timed);
         next += together.size();

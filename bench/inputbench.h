@@ -37,6 +37,9 @@ struct InputCase
     // Minor page faults within each subject's frame, where the frame timer
     // counts them.
     std::vector<Summary> faults;
+    // Each subject's frame over the second floor's of the same round, where
+    // the plan names one.
+    std::vector<Summary> ratioToSecond;
     // Figure frames one change drew, the least and the most over all subjects.
     std::vector<int> drawn;
     int changes = 0;
@@ -63,6 +66,9 @@ struct InputPlan
     // Where given, every subject runs on these cores only (as taskset -c
     // takes them).
     std::string cpus;
+    // Where not 0, the subject every frame is also divided by, as by the
+    // floor's.
+    std::size_t secondFloor = 0;
     // Changes at each case, in each process.
     int rounds = 12;
     bool keys = true;

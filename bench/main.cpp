@@ -197,13 +197,25 @@ void runFloor(const Options& options)
     plan.subjects.push_back({"the bare floor, 2nd copy", BARE_FLOOR, geometry({})});
     plan.subjects.push_back({"floor-probe", FLOOR_PROBE, {std::to_string(x), "0"}});
     x += 1010;
+    // The bare floor draws into the viewport its context was first made
+    // current with, the GL window's size before its container gave it its
+    // own: 100 x 100 pixels in the lower left corner. This one sets the
+    // viewport over its whole window once, at its first frame, as the
+    // program's view does, and draws the program's picture.
+    plan.secondFloor = plan.subjects.size();
+    plan.subjects.push_back({"the floor, whole window", FLOOR_STEPS, geometry({"--viewport"})});
+    plan.subjects.push_back({"the floor, whole window, 2nd copy", FLOOR_STEPS, geometry({"--viewport"})});
     for (const std::string& step : options.steps) {
         std::vector<std::string> command = words(step);
         if (command.empty())
             fail("--step takes a program");
         const std::string program = command.front();
         command.erase(command.begin());
-        plan.subjects.push_back({step, program, geometry(command)});
+        // Named by its words without their directories, to fit the table.
+        std::string name;
+        for (const std::string& word : words(step))
+            name += (name.empty() ? "" : " ") + word.substr(word.rfind('/') + 1);
+        plan.subjects.push_back({name, program, geometry(command)});
     }
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     if (screen.width() < x - 10)
@@ -218,11 +230,21 @@ void runFloor(const Options& options)
     if (cases.empty())
         fail(error);
     printInputTargets(plan, cases);
-    for (const InputCase& c : cases) {
-        const double control = c.ratio[2].median;
-        const bool within = c.ratio[2].n > 0 && control >= 0.97 && control <= 1.03;
-        std::printf("control at depth %d: %.3f (%s)\n", c.depth, control,
+    const auto control = [](const char* name, int depth, const Summary& ratio) {
+        const bool within = ratio.n > 0 && ratio.median >= 0.97 && ratio.median <= 1.03;
+        std::printf("%s at depth %d: %.3f (%s)\n", name, depth, ratio.median,
             within ? "within 0.97-1.03" : "outside 0.97-1.03: the run is too noisy to tell");
+    };
+    for (const InputCase& c : cases) {
+        control("control", c.depth, c.ratio[2]);
+        const double most = c.depth == 7 ? 1.03 : 1.05;
+        const Summary& program = c.ratioToSecond[1];
+        std::printf("hexagram over the floor, whole window at depth %d: %.3f (at most %.2f: %s)\n", c.depth,
+            program.median, most,
+            program.n == 0               ? "no frames"
+                : program.median <= most ? "met"
+                                         : "missed");
+        control("its control", c.depth, c.ratioToSecond[plan.secondFloor + 1]);
     }
 }
 
