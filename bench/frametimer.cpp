@@ -20,6 +20,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 
@@ -72,9 +74,10 @@ int depthOf(unsigned long triangles)
     return 0;
 }
 
-void say(const char* line, int length)
+template <std::size_t size> void say(const std::array<char, size>& line, int length)
 {
-    if (length > 0 && write(STDOUT_FILENO, line, static_cast<size_t>(length)) < 0)
+    if (length > 0
+        && write(STDOUT_FILENO, line.data(), std::min(static_cast<std::size_t>(length), size - 1)) < 0)
         return;
 }
 
@@ -92,8 +95,8 @@ void announce(Display* display, GLXDrawable drawable)
             break;
         window = parent;
     }
-    char line[64];
-    say(line, std::snprintf(line, sizeof line, "timer window %lu\n", window));
+    std::array<char, 64> line {};
+    say(line, std::snprintf(line.data(), line.size(), "timer window %lu\n", window));
 }
 
 } // namespace
@@ -118,10 +121,10 @@ void glBegin(GLenum mode)
     real(begin, "glBegin")(mode);
 }
 
-void glXSwapBuffers(Display* display, GLXDrawable drawable)
+void glXSwapBuffers(Display* dpy, GLXDrawable drawable)
 {
     static void (*swap)(Display*, GLXDrawable) = nullptr;
-    real(swap, "glXSwapBuffers")(display, drawable);
+    real(swap, "glXSwapBuffers")(dpy, drawable);
     if (clearedAt == 0)
         return;
     // Taken first: the rest is no part of the frame.
@@ -130,11 +133,11 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable)
     clearedAt = 0;
     if (!announced) {
         announced = true;
-        announce(display, drawable);
+        announce(dpy, drawable);
     }
-    char line[128];
+    std::array<char, 128> line {};
     say(line,
-        std::snprintf(
-            line, sizeof line, "timer frame %d %lld %lu %ld\n", depthOf(begins), spanNs, begins, faults));
+        std::snprintf(line.data(), line.size(), "timer frame %d %lld %lu %ld\n", depthOf(begins), spanNs,
+            begins, faults));
 }
 }
