@@ -15,15 +15,15 @@
 namespace {
 
 QByteArray writeSvg(
-    const FigureParameters& figure, const PictureOptions& options, wGL*, QString*, const ExportProgress&)
+    const FigureParameters& figure, const PictureOptions& options, QString*, const ExportProgress&)
 {
     SvgFrame frame;
     frame.description = PictureRecord::description(figure, options, QStringLiteral("svg"));
     return svgDocument(VectorFigure(figure, options), frame);
 }
 
-QByteArray writePdf(const FigureParameters& figure, const PictureOptions& options, wGL*, QString* error,
-    const ExportProgress&)
+QByteArray writePdf(
+    const FigureParameters& figure, const PictureOptions& options, QString* error, const ExportProgress&)
 {
     QByteArray document = pdfDocument(
         VectorFigure(figure, options), PictureRecord::description(figure, options, QStringLiteral("pdf")));
@@ -37,9 +37,9 @@ QByteArray writePdf(const FigureParameters& figure, const PictureOptions& option
 const std::vector<PictureFormat>& pictureFormats()
 {
     static const std::vector<PictureFormat> formats = {
-        {QLatin1String("png"), QLatin1String("PNG"), {QStringLiteral("png")}, true, &pngPicture},
-        {QLatin1String("svg"), QLatin1String("SVG"), {QStringLiteral("svg")}, false, &writeSvg},
-        {QLatin1String("pdf"), QLatin1String("PDF"), {QStringLiteral("pdf")}, false, &writePdf},
+        {QLatin1String("png"), QLatin1String("PNG"), {QStringLiteral("png")}, &pngPicture},
+        {QLatin1String("svg"), QLatin1String("SVG"), {QStringLiteral("svg")}, &writeSvg},
+        {QLatin1String("pdf"), QLatin1String("PDF"), {QStringLiteral("pdf")}, &writePdf},
     };
     return formats;
 }

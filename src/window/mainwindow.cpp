@@ -4,6 +4,7 @@
 // mainwindow.cpp: builds the program's one window.
 #include "mainwindow.h"
 
+#include "subsurfaceshow.h"
 #include "viewdescription.h"
 #include "viewkeys.h"
 #include "viewmenu.h"
@@ -12,6 +13,7 @@
 #include "windowkeeper.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
 
@@ -44,6 +46,8 @@ QWidget* createMainWindow()
     // The view draws straight into a native window of its own; the
     // container takes its place in the window and owns it.
     auto* wgl = new wGL;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        new SubsurfaceShow(wgl);
     QWidget* view = QWidget::createWindowContainer(wgl, wmain);
     view->setObjectName(QStringLiteral("view"));
     view->setProperty(viewProperty, QVariant::fromValue<QObject*>(wgl));
