@@ -22,7 +22,7 @@
 // them); --rounds sets how many rounds (start-up 20, render 5, input 12),
 // more to resolve a small difference.
 //
-// The floor part (--only floor; not run otherwise) sets the program's frame
+// The floor part (X11 only) sets the program's frame
 // beside the bare floor's (bench/barefloor.cpp), a second copy of the bare
 // floor as the method's control and floor-probe, each in a process of its
 // own under real End and Home keys, all timed alike by the preloaded frame
@@ -107,7 +107,7 @@ bool parseOptions(int argc, char** argv, Options* options)
     }
     return options->rounds > 0
         && (options->runs("frames") || options->runs("latency") || options->runs("input")
-            || options->only == "floor" || options->runs("startup") || options->runs("render"));
+            || options->runs("floor") || options->runs("startup") || options->runs("render"));
 }
 
 void runFrameCost(Subjects& subjects, const Options& options)
@@ -349,11 +349,11 @@ int main(int argc, char* argv[])
             fail("the panel's controls are missing");
         printLatency(results);
     }
-    if (options.runs("input") || options.only == "floor" || options.runs("startup") || options.runs("render"))
+    if (options.runs("input") || options.runs("floor") || options.runs("startup") || options.runs("render"))
         subjects.hideAll();
     if (options.runs("input"))
         runInput(options, x11);
-    if (options.only == "floor")
+    if (options.runs("floor") && x11)
         runFloor(options);
     if (options.runs("startup"))
         runStartup(options);
