@@ -36,10 +36,18 @@ QByteArray writePdf(const FigureParameters& figure, const PictureOptions& option
 
 const std::vector<PictureFormat>& pictureFormats()
 {
+    // An OpenGL framebuffer of llvmpipe's holds at most 8192 pixels a side.
+    // A vector picture's numbers hold any size a person asks for; a PDF's
+    // page is at most 14,400 points (200 inches) a side, where readers such
+    // as Acrobat stop.
+    constexpr int glSide = 8192, vectorSide = 1000000, pdfPageInches = 200;
     static const std::vector<PictureFormat> formats = {
-        {QLatin1String("png"), QLatin1String("PNG"), {QStringLiteral("png")}, true, &pngPicture},
-        {QLatin1String("svg"), QLatin1String("SVG"), {QStringLiteral("svg")}, false, &writeSvg},
-        {QLatin1String("pdf"), QLatin1String("PDF"), {QStringLiteral("pdf")}, false, &writePdf},
+        {QLatin1String("png"), QLatin1String("PNG"), {QStringLiteral("png")}, true, &pngPicture, glSide, 0,
+            false},
+        {QLatin1String("svg"), QLatin1String("SVG"), {QStringLiteral("svg")}, false, &writeSvg, vectorSide,
+            0, true},
+        {QLatin1String("pdf"), QLatin1String("PDF"), {QStringLiteral("pdf")}, false, &writePdf, vectorSide,
+            pdfPageInches, false},
     };
     return formats;
 }

@@ -25,10 +25,17 @@ QString colourName(const QColor& colour)
 }
 
 // Plain words for the figure and the picture, on one line.
-QString inWords(const FigureParameters& figure, const PictureOptions& options)
+QString inWords(const FigureParameters& figure, const PictureOptions& options, const AnimationOptions* animation)
 {
     QStringList words;
-    words << QStringLiteral("Depth %1").arg(figure.depth);
+    if (animation)
+        words << QStringLiteral("Growing from depth %1 to %2, %3 ms a depth and %4 ms on the last")
+                     .arg(figure.depth)
+                     .arg(animation->lastDepth)
+                     .arg(animation->frameMs)
+                     .arg(animation->pauseMs);
+    else
+        words << QStringLiteral("Depth %1").arg(figure.depth);
     words << (figure.fill ? QStringLiteral("filled triangles") : QStringLiteral("outlined triangles"));
     words << (figure.shaded ? QStringLiteral("each level shaded by its depth")
                             : QStringLiteral("every level in the base colour"));
@@ -38,7 +45,12 @@ QString inWords(const FigureParameters& figure, const PictureOptions& options)
             : QStringLiteral("background %1").arg(backgroundName(options.background)));
     words << (options.smooth ? QStringLiteral("smooth edges")
                              : QStringLiteral("hard edges in a PNG, as on screen"));
+    constexpr double mmPerPoint = 25.4 / 72;
     words << QStringLiteral("%1 x %2 pixels").arg(options.width).arg(options.height);
+    words << QStringLiteral("printed at %1 dpi, %2 x %3 mm")
+                 .arg(options.dpi)
+                 .arg(options.points(options.width) * mmPerPoint, 0, 'f', 1)
+                 .arg(options.points(options.height) * mmPerPoint, 0, 'f', 1);
     return words.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
@@ -47,7 +59,8 @@ QString inWords(const FigureParameters& figure, const PictureOptions& options)
 bool isRecordedOption(const QString& word)
 {
     static const QRegularExpression form(
-        QStringLiteral("^--(depth|fill|shade|color|background|size|smooth)(=[A-Za-z0-9#]{1,16})?$"));
+        QStringLiteral("^--(depth|fill|shade|color|background|size|smooth|dpi|animate|frame-time|pause)"
+                       "(=[A-Za-z0-9#-]{1,16})?$"));
     return form.match(word).hasMatch();
 }
 
@@ -236,8 +249,12 @@ std::optional<QString> pdfDescription(const QByteArray& head, QString* why)
 
 } // namespace
 
-QString title(const FigureParameters& figure)
+QString title(const FigureParameters& figure, const AnimationOptions* animation)
 {
+    if (animation)
+        return QStringLiteral("Hexagram fractal, growing from depth %1 to %2")
+            .arg(figure.depth)
+            .arg(animation->lastDepth);
     return QStringLiteral("Hexagram fractal, depth %1").arg(figure.depth);
 }
 
@@ -255,9 +272,11 @@ QString backgroundName(const QColor& background)
     return colourName(background);
 }
 
-QStringList commandOptions(const FigureParameters& figure, const PictureOptions& options)
+QStringList commandOptions(
+    const FigureParameters& figure, const PictureOptions& options, const AnimationOptions* animation)
 {
-    QStringList words {QStringLiteral("--depth=%1").arg(figure.depth)};
+    QStringList words {animation ? QStringLiteral("--depth=%1-%2").arg(figure.depth).arg(animation->lastDepth)
+                                 : QStringLiteral("--depth=%1").arg(figure.depth)};
     if (figure.fill)
         words << QStringLiteral("--fill");
     if (figure.shaded)
@@ -267,13 +286,18 @@ QStringList commandOptions(const FigureParameters& figure, const PictureOptions&
     words << QStringLiteral("--size=%1x%2").arg(options.width).arg(options.height);
     if (options.smooth)
         words << QStringLiteral("--smooth");
+    words << QStringLiteral("--dpi=%1").arg(options.dpi);
+    if (animation)
+        words << QStringLiteral("--animate") << QStringLiteral("--frame-time=%1").arg(animation->frameMs)
+              << QStringLiteral("--pause=%1").arg(animation->pauseMs);
     return words;
 }
 
-QString description(const FigureParameters& figure, const PictureOptions& options, const QString& extension)
+QString description(const FigureParameters& figure, const PictureOptions& options, const QString& extension,
+    const AnimationOptions* animation)
 {
-    return inWords(figure, options) + QLatin1Char('\n') + commandLead
-        + commandOptions(figure, options).join(QLatin1Char(' ')) + QStringLiteral(" -o hexagram.")
+    return inWords(figure, options, animation) + QLatin1Char('\n') + commandLead
+        + commandOptions(figure, options, animation).join(QLatin1Char(' ')) + QStringLiteral(" -o hexagram.")
         + extension;
 }
 

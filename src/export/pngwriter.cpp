@@ -76,23 +76,27 @@ PngEncoder::Channels channelsOf(const PictureOptions& options)
     return options.transparent() ? PngEncoder::Channels::Rgba : PngEncoder::Channels::Rgb;
 }
 
-// The picture's record, in its text chunks.
-void addRecord(PngEncoder& encoder, const FigureParameters& figure, const PictureOptions& options)
+// The picture's record, in its text chunks, and its printed size.
+void describe(PngEncoder& encoder, const FigureParameters& figure, const PictureOptions& options)
 {
+    encoder.setDotsPerInch(options.dpi);
     encoder.addText(PictureRecord::titleKey, PictureRecord::title(figure));
     encoder.addText(PictureRecord::softwareKey, PictureRecord::software());
     encoder.addText(
         PictureRecord::descriptionKey, PictureRecord::description(figure, options, QStringLiteral("png")));
 }
 
+QString outOfMemory()
+{
+    return translated("cannot make the PNG: %1").arg(QCoreApplication::translate("PngEncoder", "out of memory"));
+}
+
 // The picture is compressed strip by strip as `draw` reads it back, so
 // that it is never held whole: the framebuffer it draws into is the only
 // full-size copy, and it is gone before the last strips are compressed.
-QByteArray encoded(const FigureParameters& figure, const PictureOptions& options, const StripDrawing& draw,
-    QString* error, const ExportProgress& progress)
+bool drawnStrips(const FigureParameters& figure, const PictureOptions& options, const StripDrawing& draw,
+    PngEncoder& encoder, QString* error, const ExportProgress& progress)
 {
-    PngEncoder encoder(options.width, options.height, channelsOf(options));
-    addRecord(encoder, figure, options);
     const int strips = (options.height + encoder.stripRows() - 1) / encoder.stripRows();
     int read = 0;
     tell(progress, ExportStage::Drawing, 0);
@@ -106,24 +110,18 @@ QByteArray encoded(const FigureParameters& figure, const PictureOptions& options
                      .arg(options.width)
                      .arg(options.height)
                      .arg(mebibytes(pngDrawingBytes(options)));
-        return {};
+        return false;
     }
-    QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
-    if (png.isEmpty())
-        *error = translated("cannot make the PNG: %1")
-                     .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
-    return png;
+    return drawn;
 }
 
 // Bands painted on several threads at once, a few at a time, and handed to
 // the encoder in order.
-QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& options, QString* error,
-    const ExportProgress& progress)
+bool paintedBands(const FigureParameters& figure, const PictureOptions& options, PngEncoder& encoder,
+    QString* error, const ExportProgress& progress)
 {
     const VectorFigure vector(figure, options);
     const SmoothPainter painter(vector);
-    PngEncoder encoder(options.width, options.height, channelsOf(options));
-    addRecord(encoder, figure, options);
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U));
     std::vector<QByteArray> bands(static_cast<size_t>(threads));
     std::atomic<bool> outOfMemory = false;
@@ -154,87 +152,138 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
         for (int i = 0; i < count; ++i) {
             QByteArray& band = bands[static_cast<size_t>(i)];
             if (outOfMemory || band.isEmpty()) {
-                *error = translated("cannot make the PNG: %1")
-                             .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
-                return {};
+                *error = ::outOfMemory();
+                return false;
             }
             if (!encoder.addRows(std::move(band), PngEncoder::RowOrder::TopDown))
-                break;
+                return false;
             band = QByteArray();
         }
         tell(progress, ExportStage::Drawing, double(first + count) / painter.bands());
     }
-    QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
-    if (png.isEmpty())
-        *error = translated("cannot make the PNG: %1")
-                     .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
-    return png;
+    return true;
 }
 
-// What both kinds of context share: the memory checked first, running out
-// of it told in one line; smooth edges painted without either.
-QByteArray guarded(const FigureParameters& figure, const PictureOptions& options,
-    const std::function<QByteArray()>& make, QString* error, const ExportProgress& progress)
+// Hard edges drawn by `draw`, smooth ones painted on the CPU without it.
+PngRows rowsOf(const StripDrawing& draw)
 {
-    if (!canReserve(pngDrawingBytes(options))) {
-        *error
-            = translated("not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
-                  .arg(options.width)
-                  .arg(options.height)
-                  .arg(mebibytes(pngDrawingBytes(options)));
+    return [draw](const FigureParameters& figure, const PictureOptions& options, PngEncoder& encoder,
+               QString* error, const ExportProgress& progress) {
+        if (options.smooth)
+            return paintedBands(figure, options, encoder, error, progress);
+        return drawnStrips(figure, options, draw, encoder, error, progress);
+    };
+}
+
+// Why the encoder failed, in the writer's words.
+QString encoderProblem(const PngEncoder& encoder)
+{
+    return translated("cannot make the PNG: %1")
+        .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
+}
+
+} // namespace
+
+bool hasRoomToDrawPng(const PictureOptions& options, QString* error)
+{
+    if (canReserve(pngDrawingBytes(options)))
+        return true;
+    *error = translated("not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
+                 .arg(options.width)
+                 .arg(options.height)
+                 .arg(mebibytes(pngDrawingBytes(options)));
+    return false;
+}
+
+std::vector<QByteArray> pngData(const FigureParameters& figure, const PictureOptions& options,
+    const PngRows& rows, QString* error, const ExportProgress& progress, QByteArray* head)
+{
+    try {
+        PngEncoder encoder(options.width, options.height, channelsOf(options));
+        describe(encoder, figure, options);
+        if (head)
+            *head = encoder.head();
+        QString problem;
+        if (!rows(figure, options, encoder, &problem, progress)) {
+            *error = problem.isEmpty() ? encoderProblem(encoder) : problem;
+            return {};
+        }
+        std::vector<QByteArray> data
+            = encoder.finishData([&](double done) { tell(progress, ExportStage::Encoding, done); });
+        if (data.empty())
+            *error = encoderProblem(encoder);
+        return data;
+    } catch (const std::bad_alloc&) {
+        *error = outOfMemory();
         return {};
     }
+}
+
+namespace {
+
+// The whole file: the head, the data in one chunk a strip, the end.
+QByteArray pngFile(const FigureParameters& figure, const PictureOptions& options, const PngRows& rows,
+    QString* error, const ExportProgress& progress)
+{
+    if (!hasRoomToDrawPng(options, error))
+        return {};
+    QByteArray png;
+    std::vector<QByteArray> data = pngData(figure, options, rows, error, progress, &png);
+    if (data.empty())
+        return {};
     try {
-        if (options.smooth)
-            return smoothEncoded(figure, options, error, progress);
-        return make();
+        for (QByteArray& piece : data) {
+            PngEncoder::appendChunk(png, "IDAT", piece);
+            piece = QByteArray();
+        }
+        PngEncoder::appendChunk(png, "IEND", {});
+        return png;
     } catch (const std::bad_alloc&) {
-        *error = translated("cannot make the PNG: %1")
-                     .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
+        *error = outOfMemory();
         return {};
     }
 }
 
 } // namespace
 
+PngRows pngRows(wGL& view)
+{
+    // A view whose window was never made draws nothing on the change, and
+    // the figure is drawn once, off screen.
+    return rowsOf([&view](const FigureParameters& figure, const PictureOptions& options, int rows,
+                      const std::function<bool(QByteArray strip)>& take) {
+        view.setParameters(figure);
+        return view.renderStrips(options.size(), squareOf(options), options.background, rows, take);
+    });
+}
+
+PngRows pngRows(WindowlessContext& context)
+{
+    return rowsOf([&context](const FigureParameters& figure, const PictureOptions& options, int rows,
+                      const std::function<bool(QByteArray strip)>& take) {
+        return context.renderStrips(figure, options.size(), squareOf(options), options.background, rows, take);
+    });
+}
+
 QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, wGL* view,
     QString* error, const ExportProgress& progress)
 {
-    return guarded(
-        figure, options,
-        [&] {
-            std::unique_ptr<wGL> own;
-            if (!view) {
-                own = std::make_unique<wGL>();
-                view = own.get();
-            }
-            // A view whose window was never made draws nothing on the
-            // change, and the figure is drawn once, off screen.
-            const StripDrawing draw = [view](const FigureParameters& figure, const PictureOptions& options,
-                                          int rows, const std::function<bool(QByteArray strip)>& take) {
-                view->setParameters(figure);
-                return view->renderStrips(options.size(), squareOf(options), options.background, rows, take);
-            };
-            return encoded(figure, options, draw, error, progress);
-        },
-        error, progress);
+    if (!hasRoomToDrawPng(options, error))
+        return {};
+    std::unique_ptr<wGL> own;
+    if (!view && !options.smooth) {
+        own = std::make_unique<wGL>();
+        view = own.get();
+    }
+    if (!view)
+        return pngFile(figure, options, rowsOf({}), error, progress);
+    return pngFile(figure, options, pngRows(*view), error, progress);
 }
 
 QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options,
     WindowlessContext& context, QString* error, const ExportProgress& progress)
 {
-    return guarded(
-        figure, options,
-        [&] {
-            const StripDrawing draw
-                = [&context](const FigureParameters& figure, const PictureOptions& options, int rows,
-                      const std::function<bool(QByteArray strip)>& take) {
-                      return context.renderStrips(
-                          figure, options.size(), squareOf(options), options.background, rows, take);
-                  };
-            return encoded(figure, options, draw, error, progress);
-        },
-        error, progress);
+    return pngFile(figure, options, pngRows(context), error, progress);
 }
 
 qint64 pngDrawingBytes(const PictureOptions& options)

@@ -12,8 +12,33 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+#include <vector>
+
+class PngEncoder;
 class WindowlessContext;
 class wGL;
+
+// Draws the figure laid out as `options` say and hands every row of its
+// picture to `encoder`, in order; false where it cannot, with the reason in
+// `error`, or in the encoder's errorString() where that is empty.
+using PngRows = std::function<bool(const FigureParameters& figure, const PictureOptions& options,
+    PngEncoder& encoder, QString* error, const ExportProgress& progress)>;
+
+// The rows drawn by `view`'s calls, or by `context`'s made with no window
+// system; smooth, painted on the CPU by either.
+PngRows pngRows(wGL& view);
+PngRows pngRows(WindowlessContext& context);
+
+// Whether there is room now to draw a PNG laid out as `options` say;
+// where not, `error` says how much it needs.
+bool hasRoomToDrawPng(const PictureOptions& options, QString* error);
+// The compressed data of the picture `rows` draws, one chunk's contents a
+// strip (see PngEncoder::finishData()), and in `head`, where given, what a
+// PNG file of it begins with: its header, density and record. None, with
+// the reason in `error`, where it cannot be made.
+std::vector<QByteArray> pngData(const FigureParameters& figure, const PictureOptions& options,
+    const PngRows& rows, QString* error, const ExportProgress& progress, QByteArray* head = nullptr);
 
 // The PNG of the figure laid out as `options` say, drawn off screen by
 // `view` (which then draws that figure), or by a view of its own where that

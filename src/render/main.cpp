@@ -3,6 +3,7 @@
 
 // main.cpp: hexagram-render, draws the figure off screen and writes it to a
 // file in one of the export module's formats.
+#include "apngwriter.h"
 #include "exportpicture.h"
 #include "leanstart.h"
 #include "memorylimit.h"
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -66,20 +68,39 @@ int render(int argc, char** argv, const RenderOptions& options)
 {
     StartupCheck check("hexagram-render");
     ProgressLine progress(stderr);
-    const auto written = [&](const QString& problem) {
+    // Each file in turn, its picture made by `make`; the first that fails
+    // stops the rest.
+    using Make = std::function<QByteArray(const FigureParameters& figure, QString* problem)>;
+    const auto writeAll = [&](const Make& make) {
+        QString problem;
+        for (const auto& [figure, file] : options.files()) {
+            const QByteArray picture = make(figure, &problem);
+            if (picture.isEmpty() && problem.isEmpty())
+                problem = QStringLiteral("cannot make the %1").arg(options.format->title);
+            if (problem.isEmpty())
+                problem = writePictureFile(picture, file);
+            if (!problem.isEmpty())
+                break;
+        }
         progress.finish();
         if (!problem.isEmpty())
             return fail(failure, problem);
         check.release();
         return 0;
     };
-    const auto exported = [&](wGL* view) {
-        return written(exportPicture(
-            options.figure, options.picture, *options.format, options.output, view, progress.callback()));
+    // The rows of a PNG, drawn by `rows`: one file, or the animation.
+    const auto writePng = [&](const PngRows& rows, const Make& single) {
+        if (!options.animation)
+            return writeAll(single);
+        return writeAll([&](const FigureParameters& figure, QString* problem) {
+            return animatedPng(figure, options.picture, *options.animation, rows, problem, progress.callback());
+        });
     };
     if (!options.format->needsOpenGL) {
         const QCoreApplication app(argc, argv);
-        return exported(nullptr);
+        return writeAll([&](const FigureParameters& figure, QString* problem) {
+            return pictureData(figure, options.picture, *options.format, problem, nullptr, progress.callback());
+        });
     }
     if (!check.hasRoomFor(pngDrawingBytes(options.picture)))
         return failure;
@@ -93,10 +114,9 @@ int render(int argc, char** argv, const RenderOptions& options)
         WindowlessContext windowless;
         if (windowless.problem().isEmpty()) {
             const QCoreApplication app(argc, argv);
-            QString problem;
-            const QByteArray png
-                = pngPicture(options.figure, options.picture, windowless, &problem, progress.callback());
-            const int status = written(png.isEmpty() ? problem : writePictureFile(png, options.output));
+            const int status = writePng(pngRows(windowless), [&](const FigureParameters& figure, QString* problem) {
+                return pngPicture(figure, options.picture, windowless, problem, progress.callback());
+            });
             if (status == 0)
                 LeanStart::leaveOnceWritten();
             return status;
@@ -112,7 +132,23 @@ int render(int argc, char** argv, const RenderOptions& options)
     wGL view;
     if (!check.canDraw(view.context()))
         return failure;
-    return exported(&view);
+    return writePng(pngRows(view), [&](const FigureParameters& figure, QString* problem) {
+        return pngPicture(figure, options.picture, &view, problem, progress.callback());
+    });
+}
+
+// Why the picture should not go where it is to go, or an empty string: a
+// PNG or a PDF is bytes that would garble a terminal, as gzip refuses.
+QString destinationProblem(const RenderOptions& options)
+{
+    if (options.output == standardOutputName && !options.format->text && ::isatty(STDOUT_FILENO))
+        return QStringLiteral("will not write a %1 to a terminal: redirect standard output to a file or a "
+                              "pipe, or give -o FILE")
+            .arg(options.format->title);
+    for (const auto& each : options.files())
+        if (const QString problem = outputProblem(each.second); !problem.isEmpty())
+            return problem;
+    return {};
 }
 
 } // namespace
@@ -147,7 +183,7 @@ int main(int argc, char* argv[])
     QCommandLineParser given;
     declareOptions(given);
     if (!given.parse(arguments))
-        return fail(badInput, given.errorText());
+        return fail(badInput, commandLineProblem(arguments, given.errorText()));
     if (given.isSet("help")) {
         say(stdout, helpText(given));
         return 0;
@@ -157,6 +193,8 @@ int main(int argc, char* argv[])
             QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
         return 0;
     }
+    if (const QString problem = commandLineProblem(arguments); !problem.isEmpty())
+        return fail(badInput, problem);
     QString error;
     const std::optional<QStringList> expanded = withRecordedOptions(arguments, &error);
     if (!expanded)
@@ -164,13 +202,13 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     declareOptions(parser);
     if (!parser.parse(*expanded))
-        return fail(badInput, parser.errorText());
+        return fail(badInput, commandLineProblem(*expanded, parser.errorText()));
     const std::optional<RenderOptions> options = readOptions(parser, &error);
     if (!options)
         return fail(badInput, error);
     if (const QString problem = PictureRecord::dateProblem(); !problem.isEmpty())
         return fail(badInput, problem);
-    if (const QString problem = outputProblem(options->output); !problem.isEmpty())
+    if (const QString problem = destinationProblem(*options); !problem.isEmpty())
         return fail(badInput, problem);
     // Qt gives up on its own images, with a null image; the allocations
     // around them throw.

@@ -15,10 +15,22 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int minDepth = 1, maxDepth = 7;
-constexpr int minSize = PictureOptions::minSide, maxSize = PictureOptions::maxSide;
+constexpr int minSize = PictureOptions::minSide;
+
+// The longest side any format takes: what --size reads at all.
+int largestSideOfAnyFormat()
+{
+    int largest = minSize;
+    for (const PictureFormat& format : pictureFormats())
+        largest = std::max(largest, format.largestSide(PictureOptions::maxDpi));
+    return largest;
+}
 
 // ".png, .svg or .pdf"
 QString extensionList()
@@ -44,16 +56,29 @@ std::optional<int> wholeNumber(const QString& text, int low, int high)
 }
 
 // N for a square, or WxH.
-std::optional<QSize> pictureSize(const QString& text)
+std::optional<QSize> pictureSize(const QString& text, int largest)
 {
     const QStringList sides = text.split(QLatin1Char('x'));
     if (sides.size() > 2)
         return std::nullopt;
-    const auto width = wholeNumber(sides.constFirst(), minSize, maxSize);
-    const auto height = wholeNumber(sides.constLast(), minSize, maxSize);
+    const auto width = wholeNumber(sides.constFirst(), minSize, largest);
+    const auto height = wholeNumber(sides.constLast(), minSize, largest);
     if (!width || !height)
         return std::nullopt;
     return QSize(*width, *height);
+}
+
+// N, or a range A-B of depths from A up to B.
+std::optional<std::pair<int, int>> depthRange(const QString& text)
+{
+    const QStringList ends = text.split(QLatin1Char('-'));
+    if (ends.size() > 2)
+        return std::nullopt;
+    const auto first = wholeNumber(ends.constFirst(), minDepth, maxDepth);
+    const auto last = wholeNumber(ends.constLast(), minDepth, maxDepth);
+    if (!first || !last || *first > *last)
+        return std::nullopt;
+    return std::make_pair(*first, *last);
 }
 
 std::optional<QColor> backgroundNamed(const QString& text)
@@ -88,26 +113,17 @@ const PictureFormat* pictureFormat(const QCommandLineParser& parser, const QStri
 
 } // namespace
 
-void declareOptions(QCommandLineParser& parser)
+namespace {
+
+// Every option but --help and --version, with its help text.
+QList<QCommandLineOption> optionList()
 {
     const QString names = formatNameList();
-    parser.setApplicationDescription(
-        QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
-                       "A PNG needs OpenGL through EGL, or else an X display (or xvfb-run);\n"
-                       "an SVG or a PDF needs neither. Every picture says how it was made;\n"
-                       "--like takes that back.\n\n"
-                       "Examples:\n"
-                       "  hexagram-render -d 5 -f -s -c gold --background '#102040' --size 1920x1080 "
-                       "--smooth -o desktop.png\n"
-                       "  hexagram-render -d 4 -f --background transparent -o overlay.png\n"
-                       "  hexagram-render --like overlay.png --size 8192 -o poster.png")
-            .arg(formatTitleList()));
-    // Not addHelpOption(): its --help-all lists Qt's own options, which this
-    // tool does not take, since it reads its options before Qt starts.
-    parser.addOption({{"h", "help"}, "Displays this help."});
-    parser.addVersionOption();
-    parser.addOptions({
-        {{"d", "depth"}, "Recursion depth, 1 to 7 (default 1).", "depth", "1"},
+    return {
+        {{"d", "depth"},
+            "Recursion depth, 1 to 7 (default 1); a range such as 1-7 writes a file a depth, or with "
+            "--animate one animated PNG.",
+            "depth", "1"},
         {{"f", "fill"}, "Fill the triangles instead of outlining them."},
         {{"s", "shade"}, "Shade each level by its depth."},
         {{"c", "color"}, "Base colour: #rrggbb or a colour name (default white).", "color", "#ffffff"},
@@ -116,26 +132,70 @@ void declareOptions(QCommandLineParser& parser)
             "a PDF), or a colour as for --color (default black).",
             "color", "black"},
         {"size",
-            "The picture's size in pixels: N for N x N, or WxH, each 16 to 8192 (default 800); the figure "
-            "is as large as the shorter side, centred.",
+            QStringLiteral("The picture's size in pixels: N for N x N, or WxH, each from 16 (default 800): a PNG "
+                           "up to %1, an SVG up to %2, a PDF up to %3 at 96 dpi (a page of 200 inches); the "
+                           "figure is as large as the shorter side, centred.")
+                .arg(formatNamed(QStringLiteral("png"))->largestSide(PictureOptions::defaultDpi))
+                .arg(formatNamed(QStringLiteral("svg"))->largestSide(PictureOptions::defaultDpi))
+                .arg(formatNamed(QStringLiteral("pdf"))->largestSide(PictureOptions::defaultDpi)),
             "pixels", "800"},
+        {"dpi",
+            "The size the picture prints at, in pixels an inch, the same in every format (default 96): the "
+            "PNG's density, the SVG's width and height, the PDF's page.",
+            "dpi", QString::number(PictureOptions::defaultDpi)},
         {"smooth",
             "Smooth (antialiased) edges in a PNG, as an SVG or a PDF has them when it is shown; without it, "
-            "a "
-            "PNG has OpenGL's hard edges, as on screen."},
+            "a PNG has OpenGL's hard edges, as on screen."},
+        {"animate",
+            "With a range of depths, one animated PNG of the figure growing, looping; a viewer that shows no "
+            "animation shows the deepest figure."},
+        {"frame-time",
+            QStringLiteral("How long each depth of the animation shows, in milliseconds (default %1).")
+                .arg(AnimationOptions::defaultFrameMs),
+            "ms", QString::number(AnimationOptions::defaultFrameMs)},
+        {"pause",
+            QStringLiteral("How long the animation's last, deepest figure shows, in milliseconds (default %1).")
+                .arg(AnimationOptions::defaultPauseMs),
+            "ms", QString::number(AnimationOptions::defaultPauseMs)},
         {"like",
             "Take every option from a PNG, SVG or PDF that hexagram wrote; options after it override them.",
             "file"},
         {{"o", "output"},
-            QStringLiteral(
-                "The file to write; its extension, %1, chooses the format. - writes to standard output.")
+            QStringLiteral("The file to write; its extension, %1, chooses the format. - writes to standard "
+                           "output (not a PNG or a PDF where that is a terminal). With a range of depths, %d "
+                           "in the name stands for each depth.")
                 .arg(extensionList()),
             "file"},
         {"format",
             QStringLiteral("%1, whatever the file's name (default: by its extension, else %2).")
                 .arg(names, pictureFormats().front().name),
             "format"},
-    });
+    };
+}
+
+} // namespace
+
+void declareOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
+                       "A PNG needs OpenGL through EGL, or else an X display (or xvfb-run);\n"
+                       "an SVG or a PDF needs neither. Every picture says how it was made;\n"
+                       "--like takes that back.\n\n"
+                       "Examples:\n"
+                       "  hexagram-render -d 5 -f -s -c gold --background '#102040' --size 1920x1080 "
+                       "--smooth -o pictures/desktop.png\n"
+                       "  hexagram-render -d 4 -f --background transparent -o pictures/overlay.png\n"
+                       "  hexagram-render --like pictures/overlay.png --size 8192 -o pictures/poster.png\n"
+                       "  hexagram-render -d 1-7 -f -s -o series/star-%d.svg\n"
+                       "  hexagram-render -d 1-7 -f -s --animate --size 400 -o animation/growing.png\n"
+                       "  hexagram-render -d 6 -f --size 3508x4961 --dpi 300 -o print/a4.pdf")
+            .arg(formatTitleList()));
+    // Not addHelpOption(): its --help-all lists Qt's own options, which this
+    // tool does not take, since it reads its options before Qt starts.
+    parser.addOption({{"h", "help"}, "Displays this help."});
+    parser.addVersionOption();
+    parser.addOptions(optionList());
 }
 
 QString helpText(const QCommandLineParser& parser)
@@ -146,7 +206,24 @@ QString helpText(const QCommandLineParser& parser)
         .trimmed();
 }
 
-std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QString* error)
+namespace {
+
+std::optional<int> milliseconds(const QCommandLineParser& parser, const QString& name, QString* error)
+{
+    const QString text = parser.value(name);
+    const auto value = wholeNumber(text, AnimationOptions::minMs, AnimationOptions::maxMs);
+    if (!value)
+        *error = QStringLiteral("--%1 must be a whole number of milliseconds from %2 to %3, not '%4'")
+                     .arg(name)
+                     .arg(AnimationOptions::minMs)
+                     .arg(AnimationOptions::maxMs)
+                     .arg(text);
+    return value;
+}
+
+// Each value on its own, whatever the file it goes to: as a record's are
+// checked. The size is checked against the largest any format takes.
+std::optional<RenderOptions> readValues(const QCommandLineParser& parser, QString* error)
 {
     const auto reject = [&](const QString& why) {
         *error = why;
@@ -161,17 +238,31 @@ std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QStri
     options.figure.shaded = parser.isSet("shade");
     options.picture.smooth = parser.isSet("smooth");
     const QString depth = parser.value("depth"), size = parser.value("size"), color = parser.value("color");
-    if (const auto value = wholeNumber(depth, minDepth, maxDepth))
-        options.figure.depth = *value;
-    else
-        return reject(QStringLiteral("--depth must be a whole number from 1 to 7, not '%1'").arg(depth));
-    if (const auto value = pictureSize(size)) {
+    if (const auto range = depthRange(depth)) {
+        options.figure.depth = static_cast<unsigned char>(range->first);
+        options.lastDepth = range->second;
+        options.range = depth.contains(QLatin1Char('-'));
+    } else {
+        return reject(
+            QStringLiteral("--depth must be a whole number from 1 to 7, or a range of them such as 1-7, not '%1'")
+                .arg(depth));
+    }
+    if (const auto value = pictureSize(size, largestSideOfAnyFormat())) {
         options.picture.width = value->width();
         options.picture.height = value->height();
     } else {
-        return reject(QStringLiteral("--size must be a whole number from 16 to 8192, or two as WxH, not '%1'")
+        return reject(QStringLiteral("--size must be a whole number from 16 to %1, or two as WxH, not '%2'")
+                          .arg(largestSideOfAnyFormat())
                           .arg(size));
     }
+    const QString dpi = parser.value("dpi");
+    if (const auto value = wholeNumber(dpi, PictureOptions::minDpi, PictureOptions::maxDpi))
+        options.picture.dpi = *value;
+    else
+        return reject(QStringLiteral("--dpi must be a whole number from %1 to %2, not '%3'")
+                          .arg(PictureOptions::minDpi)
+                          .arg(PictureOptions::maxDpi)
+                          .arg(dpi));
     if (const auto base = colourNamed(color))
         options.figure.base = *base;
     else
@@ -183,13 +274,87 @@ std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QStri
         return reject(
             QStringLiteral("--background must be black, transparent, #rrggbb or a colour name, not '%1'")
                 .arg(background));
-    options.output = parser.value("output");
-    if (options.output.isEmpty())
-        return reject(QStringLiteral("no output file: give one with -o FILE"));
-    options.format = pictureFormat(parser, options.output, error);
-    if (!options.format)
+    const auto frameMs = milliseconds(parser, QStringLiteral("frame-time"), error);
+    const auto pauseMs = frameMs ? milliseconds(parser, QStringLiteral("pause"), error) : std::nullopt;
+    if (!frameMs || !pauseMs)
         return std::nullopt;
+    if (parser.isSet("animate"))
+        options.animation = AnimationOptions {options.lastDepth, *frameMs, *pauseMs};
+    else if (parser.isSet("frame-time") || parser.isSet("pause"))
+        return reject(QStringLiteral("--%1 is the time of an animation's frame: give --animate too")
+                          .arg(parser.isSet("frame-time") ? QStringLiteral("frame-time") : QStringLiteral("pause")));
     return options;
+}
+
+// The file's name and format, and the values that depend on them.
+QString combinationProblem(const RenderOptions& options)
+{
+    const PictureFormat& format = *options.format;
+    const int largest = format.largestSide(options.picture.dpi);
+    if (std::max(options.picture.width, options.picture.height) > largest) {
+        const QString most = format.maxSideInches == 0
+            ? QStringLiteral("the most a %1 takes").arg(format.title)
+            : QStringLiteral("the most a %1 page of %2 inches takes at %3 dpi; a higher --dpi takes more")
+                  .arg(format.title)
+                  .arg(format.maxSideInches)
+                  .arg(options.picture.dpi);
+        return QStringLiteral("--size must be a whole number from 16 to %1, or two as WxH, not '%2x%3' (%4)")
+            .arg(largest)
+            .arg(options.picture.width)
+            .arg(options.picture.height)
+            .arg(most);
+    }
+    const QString placeholder = QStringLiteral("%d");
+    if (options.animation) {
+        if (!options.range)
+            return QStringLiteral("--animate needs a range of depths, such as --depth 1-7");
+        if (format.name != QLatin1String("png"))
+            return QStringLiteral("--animate makes an animated PNG, not an %1: name the file .png").arg(format.title);
+    } else if (options.range && !options.output.contains(placeholder)) {
+        return QStringLiteral("a range of depths writes a file a depth, so the name needs %d for the depth, "
+                              "as in -o star-%d.%1, not '%2'; or give --animate for one animated PNG")
+            .arg(format.extensions.constFirst(), options.output);
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QString* error)
+{
+    std::optional<RenderOptions> options = readValues(parser, error);
+    if (!options)
+        return std::nullopt;
+    options->output = parser.value("output");
+    if (options->output.isEmpty()) {
+        *error = QStringLiteral("no output file: give one with -o FILE");
+        return std::nullopt;
+    }
+    options->format = pictureFormat(parser, options->output, error);
+    if (!options->format)
+        return std::nullopt;
+    if (const QString problem = combinationProblem(*options); !problem.isEmpty()) {
+        *error = problem;
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::vector<std::pair<FigureParameters, QString>> RenderOptions::files() const
+{
+    if (animation || !range) {
+        QString name = output;
+        if (!animation)
+            name.replace(QStringLiteral("%d"), QString::number(figure.depth));
+        return {{figure, name}};
+    }
+    std::vector<std::pair<FigureParameters, QString>> each;
+    for (int depth = figure.depth; depth <= lastDepth; ++depth) {
+        FigureParameters atDepth = figure;
+        atDepth.depth = static_cast<unsigned char>(depth);
+        each.emplace_back(atDepth, QString(output).replace(QStringLiteral("%d"), QString::number(depth)));
+    }
+    return each;
 }
 
 std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QString* error)
@@ -217,11 +382,8 @@ std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QSt
         // line's are, and refused as a damaged record.
         QCommandLineParser alone;
         declareOptions(alone);
-        RenderOptions unused;
         QString why;
-        if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded
-                + QStringList {QStringLiteral("-o"), QStringLiteral("hexagram.png")})
-            || !readOptions(alone, &why)) {
+        if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded) || !readValues(alone, &why)) {
             *error = QStringLiteral("cannot take the figure from '%1': its record is damaged (%2)")
                          .arg(path, why.isEmpty() ? alone.errorText() : why);
             return std::nullopt;
@@ -282,4 +444,149 @@ bool isText(const char* argument)
 {
     const QByteArray bytes(argument);
     return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
+namespace {
+
+// Every option the tool takes, by each of its names.
+QList<QCommandLineOption> everyOption()
+{
+    QList<QCommandLineOption> every = optionList();
+    every << QCommandLineOption({"h", "help"}, {}) << QCommandLineOption({"v", "version"}, {});
+    return every;
+}
+
+const QCommandLineOption* optionNamed(const QList<QCommandLineOption>& options, const QString& name)
+{
+    for (const QCommandLineOption& option : options)
+        if (option.names().contains(name))
+            return &option;
+    return nullptr;
+}
+
+QString dashed(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The edits that make `a` into `b`, each a letter put in, left out or changed.
+qsizetype editDistance(const QString& a, const QString& b)
+{
+    std::vector<qsizetype> row(static_cast<size_t>(b.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = qsizetype(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype above = row[static_cast<size_t>(j)];
+            row[static_cast<size_t>(j)] = std::min({above + 1, row[static_cast<size_t>(j) - 1] + 1,
+                diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// The long option a mistyped one most likely means: the one option that
+// begins with it ("-b", "--back"), or else one at most two letters from it
+// ("--colour", "--sise").
+QString likelyLongOption(const QList<QCommandLineOption>& options, const QString& name)
+{
+    QStringList beginning;
+    QString closest;
+    qsizetype least = 3;
+    for (const QCommandLineOption& option : options) {
+        const QString& full = option.names().constLast();
+        if (full.size() < 2)
+            continue;
+        if (full.startsWith(name))
+            beginning << full;
+        const qsizetype distance = editDistance(name, full);
+        if (name.size() > 2 && distance < least) {
+            least = distance;
+            closest = full;
+        }
+    }
+    return beginning.size() == 1 ? beginning.constFirst() : closest;
+}
+
+// The long option taking a value whose name begins with the letter of the
+// short option `letter`, which takes none: "-s 1600" most likely means
+// --size, "-f svg" --format; of two, the shorter name.
+QString valueOptionOfLetter(const QList<QCommandLineOption>& options, const QString& letter, const QString& value)
+{
+    QString likely;
+    for (const QCommandLineOption& option : options) {
+        const QString& full = option.names().constLast();
+        if (full.size() > 1 && full.startsWith(letter) && !option.valueName().isEmpty()
+            && !option.names().contains(letter) && (likely.isEmpty() || full.size() < likely.size()))
+            likely = full;
+    }
+    return likely.isEmpty() ? QString() : QStringLiteral("did you mean '--%1 %2'?").arg(likely, value);
+}
+
+QString unknown(const QList<QCommandLineOption>& options, const QString& name)
+{
+    const QString message = QStringLiteral("unknown option '%1'").arg(dashed(name));
+    // A letter that names no short option, or a capital, most likely means
+    // the long option it begins.
+    const QString likely = likelyLongOption(options, name.toLower());
+    if (likely.isEmpty() || likely == name)
+        return message;
+    return message + QStringLiteral(": did you mean '--%1'?").arg(likely);
+}
+
+} // namespace
+
+QString commandLineProblem(const QStringList& arguments, const QString& fallback)
+{
+    const QList<QCommandLineOption> options = everyOption();
+    const auto needsValue = [&](const QString& name) {
+        const QCommandLineOption* option = optionNamed(options, name);
+        return option && !option->valueName().isEmpty();
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.startsWith(QLatin1String("--"))) {
+            const qsizetype equals = argument.indexOf(QLatin1Char('='));
+            const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
+            if (!optionNamed(options, name))
+                return unknown(options, name);
+            if (equals >= 0 && !needsValue(name))
+                return QStringLiteral("'--%1' takes no value, not '%2'").arg(name, argument.mid(equals + 1));
+            if (equals < 0 && needsValue(name) && ++i == arguments.size())
+                return QStringLiteral("'--%1' needs a value").arg(name);
+            continue;
+        }
+        if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            // Short options run together, "-fs"; one that takes a value
+            // takes the rest of the word, or else the next.
+            for (qsizetype j = 1; j < argument.size(); ++j) {
+                const QString letter = argument.mid(j, 1);
+                if (!optionNamed(options, letter))
+                    return unknown(options, letter);
+                if (!needsValue(letter))
+                    continue;
+                if (j + 1 == argument.size() && ++i == arguments.size())
+                    return QStringLiteral("'-%1' needs a value").arg(letter);
+                break;
+            }
+            continue;
+        }
+        QString message = QStringLiteral("unexpected argument '%1'").arg(argument);
+        const QString before = arguments.at(i - 1);
+        if (i > 1 && before.size() >= 2 && before.at(0) == QLatin1Char('-') && before.at(1) != QLatin1Char('-')) {
+            const QString letter = before.right(1);
+            const QString hint = valueOptionOfLetter(options, letter, argument);
+            const QCommandLineOption* option = optionNamed(options, letter);
+            if (!hint.isEmpty() && option)
+                message += QStringLiteral(": -%1 is --%2, which takes no value; %3")
+                               .arg(letter, option->names().constLast(), hint);
+        }
+        return message;
+    }
+    return fallback;
 }
