@@ -28,7 +28,8 @@ PngEncoder::Channels channelsOf(const PictureOptions& options)
 }
 
 // The file's head: the header, the density and the animation's record.
-QByteArray head(const FigureParameters& figure, const PictureOptions& options, const AnimationOptions& animation)
+QByteArray head(
+    const FigureParameters& figure, const PictureOptions& options, const AnimationOptions& animation)
 {
     PngEncoder encoder(options.width, options.height, channelsOf(options));
     encoder.setDotsPerInch(options.dpi);
@@ -75,8 +76,8 @@ QByteArray frameControl(quint32 sequence, const PictureOptions& options, int ms)
 class Animation
 {
 public:
-    Animation(const FigureParameters& figure, const PictureOptions& options, const AnimationOptions& animation,
-        const ExportProgress& progress)
+    Animation(const FigureParameters& figure, const PictureOptions& options,
+        const AnimationOptions& animation, const ExportProgress& progress)
         : figure(figure)
         , options(options)
         , animation(animation)

@@ -44,8 +44,8 @@ const std::vector<PictureFormat>& pictureFormats()
     static const std::vector<PictureFormat> formats = {
         {QLatin1String("png"), QLatin1String("PNG"), {QStringLiteral("png")}, true, &pngPicture, glSide, 0,
             false},
-        {QLatin1String("svg"), QLatin1String("SVG"), {QStringLiteral("svg")}, false, &writeSvg, vectorSide,
-            0, true},
+        {QLatin1String("svg"), QLatin1String("SVG"), {QStringLiteral("svg")}, false, &writeSvg, vectorSide, 0,
+            true},
         {QLatin1String("pdf"), QLatin1String("PDF"), {QStringLiteral("pdf")}, false, &writePdf, vectorSide,
             pdfPageInches, false},
     };

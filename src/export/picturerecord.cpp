@@ -25,7 +25,8 @@ QString colourName(const QColor& colour)
 }
 
 // Plain words for the figure and the picture, on one line.
-QString inWords(const FigureParameters& figure, const PictureOptions& options, const AnimationOptions* animation)
+QString inWords(
+    const FigureParameters& figure, const PictureOptions& options, const AnimationOptions* animation)
 {
     QStringList words;
     if (animation)

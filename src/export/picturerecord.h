@@ -36,8 +36,8 @@ QString description(const FigureParameters& figure, const PictureOptions& option
     const AnimationOptions* animation = nullptr);
 // The options of hexagram-render that draw this figure and picture, each
 // one word: "--depth=6", "--fill", "--size=1920x1080", "--dpi=96".
-QStringList commandOptions(
-    const FigureParameters& figure, const PictureOptions& options, const AnimationOptions* animation = nullptr);
+QStringList commandOptions(const FigureParameters& figure, const PictureOptions& options,
+    const AnimationOptions* animation = nullptr);
 // How a colour is named in the options: "black", "transparent" or "#rrggbb".
 QString backgroundName(const QColor& background);
 

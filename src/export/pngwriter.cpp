@@ -88,7 +88,8 @@ void describe(PngEncoder& encoder, const FigureParameters& figure, const Picture
 
 QString outOfMemory()
 {
-    return translated("cannot make the PNG: %1").arg(QCoreApplication::translate("PngEncoder", "out of memory"));
+    return translated("cannot make the PNG: %1")
+        .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
 }
 
 // The picture is compressed strip by strip as `draw` reads it back, so
@@ -261,7 +262,8 @@ PngRows pngRows(WindowlessContext& context)
 {
     return rowsOf([&context](const FigureParameters& figure, const PictureOptions& options, int rows,
                       const std::function<bool(QByteArray strip)>& take) {
-        return context.renderStrips(figure, options.size(), squareOf(options), options.background, rows, take);
+        return context.renderStrips(
+            figure, options.size(), squareOf(options), options.background, rows, take);
     });
 }
 

@@ -23,9 +23,9 @@
 #include <QGuiApplication>
 
 #include <csignal>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 #include <malloc.h>
@@ -93,13 +93,15 @@ int render(int argc, char** argv, const RenderOptions& options)
         if (!options.animation)
             return writeAll(single);
         return writeAll([&](const FigureParameters& figure, QString* problem) {
-            return animatedPng(figure, options.picture, *options.animation, rows, problem, progress.callback());
+            return animatedPng(
+                figure, options.picture, *options.animation, rows, problem, progress.callback());
         });
     };
     if (!options.format->needsOpenGL) {
         const QCoreApplication app(argc, argv);
         return writeAll([&](const FigureParameters& figure, QString* problem) {
-            return pictureData(figure, options.picture, *options.format, problem, nullptr, progress.callback());
+            return pictureData(
+                figure, options.picture, *options.format, problem, nullptr, progress.callback());
         });
     }
     if (!check.hasRoomFor(pngDrawingBytes(options.picture)))
@@ -114,9 +116,10 @@ int render(int argc, char** argv, const RenderOptions& options)
         WindowlessContext windowless;
         if (windowless.problem().isEmpty()) {
             const QCoreApplication app(argc, argv);
-            const int status = writePng(pngRows(windowless), [&](const FigureParameters& figure, QString* problem) {
-                return pngPicture(figure, options.picture, windowless, problem, progress.callback());
-            });
+            const int status
+                = writePng(pngRows(windowless), [&](const FigureParameters& figure, QString* problem) {
+                      return pngPicture(figure, options.picture, windowless, problem, progress.callback());
+                  });
             if (status == 0)
                 LeanStart::leaveOnceWritten();
             return status;

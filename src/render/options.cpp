@@ -132,9 +132,10 @@ QList<QCommandLineOption> optionList()
             "a PDF), or a colour as for --color (default black).",
             "color", "black"},
         {"size",
-            QStringLiteral("The picture's size in pixels: N for N x N, or WxH, each from 16 (default 800): a PNG "
-                           "up to %1, an SVG up to %2, a PDF up to %3 at 96 dpi (a page of 200 inches); the "
-                           "figure is as large as the shorter side, centred.")
+            QStringLiteral(
+                "The picture's size in pixels: N for N x N, or WxH, each from 16 (default 800): a PNG "
+                "up to %1, an SVG up to %2, a PDF up to %3 at 96 dpi (a page of 200 inches); the "
+                "figure is as large as the shorter side, centred.")
                 .arg(formatNamed(QStringLiteral("png"))->largestSide(PictureOptions::defaultDpi))
                 .arg(formatNamed(QStringLiteral("svg"))->largestSide(PictureOptions::defaultDpi))
                 .arg(formatNamed(QStringLiteral("pdf"))->largestSide(PictureOptions::defaultDpi)),
@@ -154,7 +155,8 @@ QList<QCommandLineOption> optionList()
                 .arg(AnimationOptions::defaultFrameMs),
             "ms", QString::number(AnimationOptions::defaultFrameMs)},
         {"pause",
-            QStringLiteral("How long the animation's last, deepest figure shows, in milliseconds (default %1).")
+            QStringLiteral(
+                "How long the animation's last, deepest figure shows, in milliseconds (default %1).")
                 .arg(AnimationOptions::defaultPauseMs),
             "ms", QString::number(AnimationOptions::defaultPauseMs)},
         {"like",
@@ -221,9 +223,21 @@ std::optional<int> milliseconds(const QCommandLineParser& parser, const QString&
     return value;
 }
 
-// Each value on its own, whatever the file it goes to: as a record's are
-// checked. The size is checked against the largest any format takes.
-std::optional<RenderOptions> readValues(const QCommandLineParser& parser, QString* error)
+// The most a picture in `format` printed at `dpi` takes, as a message says it.
+QString mostOf(const PictureFormat& format, int dpi)
+{
+    if (format.maxSideInches == 0)
+        return QStringLiteral("the most a %1 takes").arg(format.title);
+    return QStringLiteral("the most a %1 page of %2 inches takes at %3 dpi; a higher --dpi takes more")
+        .arg(format.title)
+        .arg(format.maxSideInches)
+        .arg(dpi);
+}
+
+// Each value on its own, the size as `format` takes it, or as the largest
+// any format takes where that is null, as a record's values are checked.
+std::optional<RenderOptions> readValues(
+    const QCommandLineParser& parser, const PictureFormat* format, QString* error)
 {
     const auto reject = [&](const QString& why) {
         *error = why;
@@ -243,17 +257,9 @@ std::optional<RenderOptions> readValues(const QCommandLineParser& parser, QStrin
         options.lastDepth = range->second;
         options.range = depth.contains(QLatin1Char('-'));
     } else {
-        return reject(
-            QStringLiteral("--depth must be a whole number from 1 to 7, or a range of them such as 1-7, not '%1'")
-                .arg(depth));
-    }
-    if (const auto value = pictureSize(size, largestSideOfAnyFormat())) {
-        options.picture.width = value->width();
-        options.picture.height = value->height();
-    } else {
-        return reject(QStringLiteral("--size must be a whole number from 16 to %1, or two as WxH, not '%2'")
-                          .arg(largestSideOfAnyFormat())
-                          .arg(size));
+        return reject(QStringLiteral(
+            "--depth must be a whole number from 1 to 7, or a range of them such as 1-7, not '%1'")
+                          .arg(depth));
     }
     const QString dpi = parser.value("dpi");
     if (const auto value = wholeNumber(dpi, PictureOptions::minDpi, PictureOptions::maxDpi))
@@ -263,6 +269,18 @@ std::optional<RenderOptions> readValues(const QCommandLineParser& parser, QStrin
                           .arg(PictureOptions::minDpi)
                           .arg(PictureOptions::maxDpi)
                           .arg(dpi));
+    const int largest = format ? format->largestSide(options.picture.dpi) : largestSideOfAnyFormat();
+    if (const auto value = pictureSize(size, largest)) {
+        options.picture.width = value->width();
+        options.picture.height = value->height();
+    } else {
+        const bool tooLarge = format && pictureSize(size, largestSideOfAnyFormat());
+        return reject(QStringLiteral("--size must be a whole number from 16 to %1, or two as WxH, not '%2'%3")
+                          .arg(largest)
+                          .arg(size)
+                          .arg(tooLarge ? QStringLiteral(" (%1)").arg(mostOf(*format, options.picture.dpi))
+                                        : QString()));
+    }
     if (const auto base = colourNamed(color))
         options.figure.base = *base;
     else
@@ -281,8 +299,9 @@ std::optional<RenderOptions> readValues(const QCommandLineParser& parser, QStrin
     if (parser.isSet("animate"))
         options.animation = AnimationOptions {options.lastDepth, *frameMs, *pauseMs};
     else if (parser.isSet("frame-time") || parser.isSet("pause"))
-        return reject(QStringLiteral("--%1 is the time of an animation's frame: give --animate too")
-                          .arg(parser.isSet("frame-time") ? QStringLiteral("frame-time") : QStringLiteral("pause")));
+        return reject(
+            QStringLiteral("--%1 is the time of an animation's frame: give --animate too")
+                .arg(parser.isSet("frame-time") ? QStringLiteral("frame-time") : QStringLiteral("pause")));
     return options;
 }
 
@@ -290,26 +309,13 @@ std::optional<RenderOptions> readValues(const QCommandLineParser& parser, QStrin
 QString combinationProblem(const RenderOptions& options)
 {
     const PictureFormat& format = *options.format;
-    const int largest = format.largestSide(options.picture.dpi);
-    if (std::max(options.picture.width, options.picture.height) > largest) {
-        const QString most = format.maxSideInches == 0
-            ? QStringLiteral("the most a %1 takes").arg(format.title)
-            : QStringLiteral("the most a %1 page of %2 inches takes at %3 dpi; a higher --dpi takes more")
-                  .arg(format.title)
-                  .arg(format.maxSideInches)
-                  .arg(options.picture.dpi);
-        return QStringLiteral("--size must be a whole number from 16 to %1, or two as WxH, not '%2x%3' (%4)")
-            .arg(largest)
-            .arg(options.picture.width)
-            .arg(options.picture.height)
-            .arg(most);
-    }
     const QString placeholder = QStringLiteral("%d");
     if (options.animation) {
         if (!options.range)
             return QStringLiteral("--animate needs a range of depths, such as --depth 1-7");
         if (format.name != QLatin1String("png"))
-            return QStringLiteral("--animate makes an animated PNG, not an %1: name the file .png").arg(format.title);
+            return QStringLiteral("--animate makes an animated PNG, not an %1: name the file .png")
+                .arg(format.title);
     } else if (options.range && !options.output.contains(placeholder)) {
         return QStringLiteral("a range of depths writes a file a depth, so the name needs %d for the depth, "
                               "as in -o star-%d.%1, not '%2'; or give --animate for one animated PNG")
@@ -322,17 +328,19 @@ QString combinationProblem(const RenderOptions& options)
 
 std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QString* error)
 {
-    std::optional<RenderOptions> options = readValues(parser, error);
-    if (!options)
-        return std::nullopt;
-    options->output = parser.value("output");
-    if (options->output.isEmpty()) {
+    const QString output = parser.value("output");
+    if (output.isEmpty()) {
         *error = QStringLiteral("no output file: give one with -o FILE");
         return std::nullopt;
     }
-    options->format = pictureFormat(parser, options->output, error);
-    if (!options->format)
+    const PictureFormat* format = pictureFormat(parser, output, error);
+    if (!format)
         return std::nullopt;
+    std::optional<RenderOptions> options = readValues(parser, format, error);
+    if (!options)
+        return std::nullopt;
+    options->output = output;
+    options->format = format;
     if (const QString problem = combinationProblem(*options); !problem.isEmpty()) {
         *error = problem;
         return std::nullopt;
@@ -383,7 +391,8 @@ std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QSt
         QCommandLineParser alone;
         declareOptions(alone);
         QString why;
-        if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded) || !readValues(alone, &why)) {
+        if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded)
+            || !readValues(alone, nullptr, &why)) {
             *error = QStringLiteral("cannot take the figure from '%1': its record is damaged (%2)")
                          .arg(path, why.isEmpty() ? alone.errorText() : why);
             return std::nullopt;
@@ -514,7 +523,8 @@ QString likelyLongOption(const QList<QCommandLineOption>& options, const QString
 // The long option taking a value whose name begins with the letter of the
 // short option `letter`, which takes none: "-s 1600" most likely means
 // --size, "-f svg" --format; of two, the shorter name.
-QString valueOptionOfLetter(const QList<QCommandLineOption>& options, const QString& letter, const QString& value)
+QString valueOptionOfLetter(
+    const QList<QCommandLineOption>& options, const QString& letter, const QString& value)
 {
     QString likely;
     for (const QCommandLineOption& option : options) {
@@ -578,7 +588,8 @@ QString commandLineProblem(const QStringList& arguments, const QString& fallback
         }
         QString message = QStringLiteral("unexpected argument '%1'").arg(argument);
         const QString before = arguments.at(i - 1);
-        if (i > 1 && before.size() >= 2 && before.at(0) == QLatin1Char('-') && before.at(1) != QLatin1Char('-')) {
+        if (i > 1 && before.size() >= 2 && before.at(0) == QLatin1Char('-')
+            && before.at(1) != QLatin1Char('-')) {
             const QString letter = before.right(1);
             const QString hint = valueOptionOfLetter(options, letter, argument);
             const QCommandLineOption* option = optionNamed(options, letter);

@@ -260,9 +260,10 @@ void tst_Render::rejectsBadInput_data()
     QTest::addColumn<QString>("named"); // what the message must name
 
     // Every range as the manual and --help state it.
-    QTest::newRow("depth 0") << QStringList {"--depth", "0"}
-                             << "--depth must be a whole number from 1 to 7, not '0'";
-    QTest::newRow("depth 8") << QStringList {"--depth", "8"} << "from 1 to 7, not '8'";
+    QTest::newRow("depth 0") << QStringList {"--depth",
+        "0"} << "--depth must be a whole number from 1 to 7, or a range of them such as 1-7, not '0'";
+    QTest::newRow("depth 8") << QStringList {"--depth", "8"}
+                             << "from 1 to 7, or a range of them such as 1-7, not '8'";
     QTest::newRow("depth not a number") << QStringList {"--depth", "three"} << "'three'";
     QTest::newRow("depth a fraction") << QStringList {"--depth", "2.5"} << "'2.5'";
     QTest::newRow("depth without a value") << QStringList {"-o", "DIR/star.png", "--depth"} << "--depth";
@@ -418,7 +419,8 @@ void tst_Render::pngStaysWithinItsSizeAndChunks_data()
     // strip takes from the one before (many strips of little, over 1 %
     // without it), and the choice of each row's filter (a wrong cost, a
     // filter left out or a tie broken the other way, 2 to 12 %). Where the
-    // encoder gets better, lower the figures to the new sizes.
+    // encoder gets better, lower the figures to the new sizes; the record's
+    // text counts too (the last row's grew by the print size in it).
     QTest::newRow("depth 1 outlined, 2048 px, 49 strips")
         << QStringList {"-d", "1", "--size", "2048"} << qint64(18291);
     QTest::newRow("depth 2 filled, 4096 px, 196 strips")
@@ -427,7 +429,7 @@ void tst_Render::pngStaysWithinItsSizeAndChunks_data()
     QTest::newRow("depth 7 filled and shaded, 2048 px")
         << QStringList {"-d", "7", "-f", "-s", "--size", "2048"} << qint64(99366);
     QTest::newRow("depth 6 in blue, 300 px, one strip")
-        << QStringList {"-d", "6", "-c", "#264b87", "--size", "300"} << qint64(3257);
+        << QStringList {"-d", "6", "-c", "#264b87", "--size", "300"} << qint64(3301);
 }
 
 // A PNG grows by no more than 1 % over its size today, and holds the chunks
