@@ -307,7 +307,9 @@ QString dateProblem()
     if (!qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
         return {};
     const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
+    // Anchored whole: "$" would also match before a last newline.
+    static const QRegularExpression digits(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,12}")));
     const bool allDigits = digits.match(QString::fromLatin1(value)).hasMatch();
     bool ok = false;
     const qint64 seconds = value.toLongLong(&ok);

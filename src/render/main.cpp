@@ -182,7 +182,7 @@ int main(int argc, char* argv[])
         arguments << QFile::decodeName(argv[i]);
     }
     // Help and the version first, whatever --like names; then the options
-    // again, with the record of each --like in its place.
+    // as parsed, with the record of each --like in its place.
     QCommandLineParser given;
     declareOptions(given);
     if (!given.parse(arguments))
@@ -199,13 +199,14 @@ int main(int argc, char* argv[])
     if (const QString problem = commandLineProblem(arguments); !problem.isEmpty())
         return fail(badInput, problem);
     QString error;
-    const std::optional<QStringList> expanded = withRecordedOptions(arguments, &error);
+    const std::optional<QStringList> expanded = withRecordedOptions(given, &error);
     if (!expanded)
         return fail(badInput, error);
     QCommandLineParser parser;
     declareOptions(parser);
-    if (!parser.parse(*expanded))
-        return fail(badInput, commandLineProblem(*expanded, parser.errorText()));
+    const QStringList command = QStringList {arguments.constFirst()} + *expanded;
+    if (!parser.parse(command))
+        return fail(badInput, commandLineProblem(command, parser.errorText()));
     const std::optional<RenderOptions> options = readOptions(parser, &error);
     if (!options)
         return fail(badInput, error);

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -113,10 +114,7 @@ const PictureFormat* pictureFormat(const QCommandLineParser& parser, const QStri
 
 } // namespace
 
-namespace {
-
-// Every option but --help and --version, with its help text.
-QList<QCommandLineOption> optionList()
+QList<QCommandLineOption> pictureOptions()
 {
     const QString names = formatNameList();
     return {
@@ -175,8 +173,6 @@ QList<QCommandLineOption> optionList()
     };
 }
 
-} // namespace
-
 void declareOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
@@ -197,7 +193,7 @@ void declareOptions(QCommandLineParser& parser)
     // tool does not take, since it reads its options before Qt starts.
     parser.addOption({{"h", "help"}, "Displays this help."});
     parser.addVersionOption();
-    parser.addOptions(optionList());
+    parser.addOptions(pictureOptions());
 }
 
 QString helpText(const QCommandLineParser& parser)
@@ -365,25 +361,32 @@ std::vector<std::pair<FigureParameters, QString>> RenderOptions::files() const
     return each;
 }
 
-std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QString* error)
+std::optional<QStringList> withRecordedOptions(const QCommandLineParser& given, QString* error)
 {
-    QStringList expanded;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        QString path;
-        if (argument == QLatin1String("--like")) {
-            if (++i == arguments.size()) {
-                *error = QStringLiteral("--like needs a file: --like FILE");
-                return std::nullopt;
-            }
-            path = arguments.at(i);
-        } else if (argument.startsWith(QLatin1String("--like="))) {
-            path = argument.mid(7);
-        } else {
-            expanded << argument;
+    const QList<QCommandLineOption> options = pictureOptions();
+    const auto declared = [&](const QString& name) {
+        return std::find_if(options.cbegin(), options.cend(),
+            [&](const QCommandLineOption& option) { return option.names().contains(name); });
+    };
+    // The parser keeps each option's values in the order given, under all
+    // its names at once: the next one of each belongs to its next mention.
+    QHash<QString, qsizetype> used;
+    QStringList words;
+    for (const QString& name : given.optionNames()) {
+        const auto option = declared(name);
+        if (option == options.cend())
+            continue;
+        const QString longName = option->names().constLast();
+        if (option->valueName().isEmpty()) {
+            words << QStringLiteral("--") + longName;
             continue;
         }
-        const std::optional<QStringList> recorded = PictureRecord::readOptions(path, error);
+        const QString value = given.values(name).at(used[longName]++);
+        if (longName != QLatin1String("like")) {
+            words << QStringLiteral("--%1=%2").arg(longName, value);
+            continue;
+        }
+        const std::optional<QStringList> recorded = PictureRecord::readOptions(value, error);
         if (!recorded)
             return std::nullopt;
         // The record's values are outside input too: checked as the command
@@ -394,12 +397,12 @@ std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QSt
         if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded)
             || !readValues(alone, nullptr, &why)) {
             *error = QStringLiteral("cannot take the figure from '%1': its record is damaged (%2)")
-                         .arg(path, why.isEmpty() ? alone.errorText() : why);
+                         .arg(value, why.isEmpty() ? alone.errorText() : why);
             return std::nullopt;
         }
-        expanded << *recorded;
+        words << *recorded;
     }
-    return expanded;
+    return words << QStringLiteral("--") << given.positionalArguments();
 }
 
 std::optional<QColor> colourNamed(const QString& text)
@@ -460,7 +463,7 @@ namespace {
 // Every option the tool takes, by each of its names.
 QList<QCommandLineOption> everyOption()
 {
-    QList<QCommandLineOption> every = optionList();
+    QList<QCommandLineOption> every = pictureOptions();
     every << QCommandLineOption({"h", "help"}, {}) << QCommandLineOption({"v", "version"}, {});
     return every;
 }

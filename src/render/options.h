@@ -9,12 +9,15 @@
 #include "pictureoptions.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
 #include <vector>
 
+class QCommandLineOption;
 class QCommandLineParser;
 struct PictureFormat;
 
@@ -49,9 +52,13 @@ std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QStri
 // nothing to say. Also an argument that is no option's, where the parser
 // took it.
 QString commandLineProblem(const QStringList& arguments, const QString& fallback = {});
-// `arguments` with each --like FILE replaced by the options recorded in
-// FILE, so that options after it override them; or nothing, and why not.
-std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QString* error);
+// The options hexagram-render takes besides help and its version.
+QList<QCommandLineOption> pictureOptions();
+// The command `given` has parsed, as one word for each option in the order
+// given, with each --like FILE, where it is an option, replaced by the
+// options recorded in FILE, so that options after it override them; then
+// "--" and the other arguments, as they were. Or nothing, and why not.
+std::optional<QStringList> withRecordedOptions(const QCommandLineParser& given, QString* error);
 // The base colour `text` names: "#rrggbb", or one of the colour names Qt
 // knows, in any case; nothing for anything else, such as "#rgb",
 // "#aarrggbb", or a name with spaces around it.
