@@ -80,6 +80,10 @@ private slots:
     void sameWithAndWithoutADisplay();
     void refusedWhereNoContextCanBeMade_data();
     void refusedWhereNoContextCanBeMade();
+    void refusesBytesToATerminal_data();
+    void refusesBytesToATerminal();
+    void postersInVectorFormats_data();
+    void postersInVectorFormats();
     void helpAndVersion();
     void cleanupTestCase();
 
@@ -339,6 +343,35 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("background empty") << QStringList {"--background="} << "--background";
     QTest::newRow("background Transparent in capitals: only the word itself")
         << QStringList {"--background", "Transparent"} << "'Transparent'";
+    // The parser's errors in the tool's own words, with a hint where a short
+    // option or a spelling is a likely mix-up.
+    QTest::newRow("an unknown option, as the tool says it")
+        << QStringList {"--frobnicate"} << "hexagram-render: unknown option '--frobnicate'";
+    QTest::newRow("a misspelt option: the one it likely means")
+        << QStringList {"--colour", "red"} << "unknown option '--colour': did you mean '--color'?";
+    QTest::newRow("a short option that is none: the long one it begins")
+        << QStringList {"-b", "red"} << "unknown option '-b': did you mean '--background'?";
+    QTest::newRow("an unknown letter among short options") << QStringList {"-fqs"} << "unknown option '-q'";
+    QTest::newRow("a long option without its value, last")
+        << QStringList {"-o", "DIR/star.png", "--depth"} << "hexagram-render: '--depth' needs a value";
+    QTest::newRow("a short option without its value, last")
+        << QStringList {"-o", "DIR/star.png", "-c"} << "'-c' needs a value";
+    QTest::newRow("-s taken for --size")
+        << QStringList {"-s", "1600"}
+        << "unexpected argument '1600': -s is --shade, which takes no value; "
+           "did you mean '--size 1600'?";
+    QTest::newRow("-f taken for --format") << QStringList {"-f", "svg"} << "did you mean '--format svg'?";
+    QTest::newRow("a switch given a value")
+        << QStringList {"--fill=yes"} << "'--fill' takes no value, not 'yes'";
+    QTest::newRow("a PNG past the most it takes") << QStringList {
+        "--size", "9000"} << "from 16 to 8192, or two as WxH, not '9000' (the most a PNG takes)";
+    QTest::newRow("a PDF page past 200 inches at 96 dpi")
+        << QStringList {"--size", "19201", "-o", "DIR/star.pdf"} << "from 16 to 19200";
+    QTest::newRow("an SVG past any size") << QStringList {"--size", "1000001", "-o", "DIR/star.svg"}
+                                          << "from 16 to 1000000, or two as WxH, not '1000001'";
+    QTest::newRow("dpi 0") << QStringList {"--dpi", "0"}
+                           << "--dpi must be a whole number from 1 to 100000, not '0'";
+    QTest::newRow("dpi a fraction") << QStringList {"--dpi", "299.5"} << "'299.5'";
 }
 
 void tst_Render::rejectsBadInput()
@@ -841,13 +874,82 @@ void tst_Render::refusedWhereNoContextCanBeMade()
     QVERIFY(!QFile::exists(file));
 }
 
+void tst_Render::refusesBytesToATerminal_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("png, refused") << "png" << false;
+    QTest::newRow("pdf, refused") << "pdf" << false;
+    QTest::newRow("svg, text a terminal shows") << "svg" << true;
+}
+
+// Under script(1), standard output is a pseudo-terminal: a PNG or a PDF
+// would garble it, so one line says so and nothing is drawn, as gzip does.
+void tst_Render::refusesBytesToATerminal()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, written);
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("script (util-linux) is not installed");
+
+    const QString command
+        = QStringLiteral("'%1' -d 2 --size 64 --format %2 -o -").arg(RenderTool::program(), format);
+    const Run run = runProgram(script, {"-qec", command, "/dev/null"}, tool.environment());
+    const QByteArray shown = run.out.trimmed();
+    if (written) {
+        QVERIFY2(run.status == 0, shown.constData());
+        QVERIFY2(shown.startsWith("<?xml") && shown.endsWith("</svg>"), shown.constData());
+        return;
+    }
+    QCOMPARE(run.status, 2);
+    QCOMPARE(shown,
+        QStringLiteral(
+            "hexagram-render: will not write a %1 to a terminal: redirect standard output to a file or "
+            "a pipe, or give -o FILE")
+            .arg(format.toUpper())
+            .toUtf8());
+}
+
+void tst_Render::postersInVectorFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("size"); // as the file says it
+
+    QTest::newRow("an SVG past the PNG's most") << "svg" << QStringList {"--size", "100000x20000"}
+                                                << QByteArray(R"(width="75000pt" height="15000pt")");
+    QTest::newRow("a PDF of a page 200 inches wide")
+        << "pdf" << QStringList {"--size", "19200x9600"} << QByteArray("/MediaBox [0 0 14400");
+    QTest::newRow("a PDF of a poster at 300 dpi")
+        << "pdf" << QStringList {"--size", "9933x14043", "--dpi", "300"} << QByteArray("/MediaBox [0 0 2384");
+}
+
+// The vector formats have no framebuffer to fit: a size far past 8192 px is
+// as quick and as small as any.
+void tst_Render::postersInVectorFormats()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, size);
+    const QString file = tool.path("poster." + format);
+    const Run run = tool.run(QStringList {"-d", "5", "-f"} + arguments + QStringList {"-o", file});
+    QVERIFY2(run.status == 0 && run.err.isEmpty(), run.err.constData());
+    QFile poster(file);
+    QVERIFY(poster.open(QIODevice::ReadOnly));
+    const QByteArray bytes = poster.readAll();
+    QVERIFY2(bytes.size() < 1'000'000, qPrintable(QString::number(bytes.size())));
+    QVERIFY2(bytes.contains(size), bytes.left(400).constData());
+}
+
 void tst_Render::helpAndVersion()
 {
     const Run help = tool.run({"--help"});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith("Usage: hexagram-render [options]"));
-    for (const char* option : {"--depth", "--fill", "--shade", "--color", "--background", "--size",
-             "--smooth", "--like", "--output", "--format", "--version"})
+    for (const char* option :
+        {"--depth", "--fill", "--shade", "--color", "--background", "--size", "--dpi", "--smooth",
+            "--animate", "--frame-time", "--pause", "--like", "--output", "--format", "--version"})
         QVERIFY2(help.out.contains(option), option);
     // Whatever --like names: help reads no file.
     const Run beside = tool.run({"--like", tool.path("missing.png"), "--help"});
