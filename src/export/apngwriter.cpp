@@ -85,11 +85,11 @@ public:
         , frames(animation.lastDepth - figure.depth + 1)
     { }
 
-    QByteArray make(const PngRows& rows, QString* error)
+    QByteArray make(QString* error)
     {
         // The deepest figure first, as the default image, and kept for the
         // last frame: each depth is drawn once.
-        std::vector<QByteArray> deepest = draw(rows, animation.lastDepth, error);
+        std::vector<QByteArray> deepest = draw(animation.lastDepth, error);
         if (deepest.empty())
             return {};
         QByteArray png = head(figure, options, animation);
@@ -97,7 +97,7 @@ public:
         for (const QByteArray& piece : deepest)
             PngEncoder::appendChunk(png, "IDAT", piece);
         for (int depth = figure.depth; depth < animation.lastDepth; ++depth) {
-            const std::vector<QByteArray> data = draw(rows, depth, error);
+            const std::vector<QByteArray> data = draw(depth, error);
             if (data.empty())
                 return {};
             appendFrame(png, data, animation.frameMs);
@@ -109,14 +109,14 @@ public:
 
 private:
     // The picture of the figure at `depth`, as its own PNG holds it.
-    std::vector<QByteArray> draw(const PngRows& rows, int depth, QString* error)
+    std::vector<QByteArray> draw(int depth, QString* error)
     {
         const double start = drawn++;
         const ExportProgress part = [this, start](ExportStage stage, double done) {
             if (progress)
                 progress(stage, (start + done) / frames);
         };
-        return pngData(atDepth(figure, depth), options, rows, error, progress ? part : ExportProgress());
+        return pngData(atDepth(figure, depth), options, error, progress ? part : ExportProgress());
     }
 
     void appendFrame(QByteArray& png, const std::vector<QByteArray>& data, int ms)
@@ -143,12 +143,12 @@ private:
 } // namespace
 
 QByteArray animatedPng(const FigureParameters& figure, const PictureOptions& options,
-    const AnimationOptions& animation, const PngRows& rows, QString* error, const ExportProgress& progress)
+    const AnimationOptions& animation, QString* error, const ExportProgress& progress)
 {
     if (!hasRoomToDrawPng(options, error))
         return {};
     try {
-        return Animation(figure, options, animation, progress).make(rows, error);
+        return Animation(figure, options, animation, progress).make(error);
     } catch (const std::bad_alloc&) {
         *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", "out of memory"));

@@ -15,15 +15,15 @@
 namespace {
 
 QByteArray writeSvg(
-    const FigureParameters& figure, const PictureOptions& options, wGL*, QString*, const ExportProgress&)
+    const FigureParameters& figure, const PictureOptions& options, QString*, const ExportProgress&)
 {
     SvgFrame frame;
     frame.description = PictureRecord::description(figure, options, QStringLiteral("svg"));
     return svgDocument(VectorFigure(figure, options), frame);
 }
 
-QByteArray writePdf(const FigureParameters& figure, const PictureOptions& options, wGL*, QString* error,
-    const ExportProgress&)
+QByteArray writePdf(
+    const FigureParameters& figure, const PictureOptions& options, QString* error, const ExportProgress&)
 {
     QByteArray document = pdfDocument(
         VectorFigure(figure, options), PictureRecord::description(figure, options, QStringLiteral("pdf")));
@@ -36,17 +36,16 @@ QByteArray writePdf(const FigureParameters& figure, const PictureOptions& option
 
 const std::vector<PictureFormat>& pictureFormats()
 {
-    // An OpenGL framebuffer of llvmpipe's holds at most 8192 pixels a side.
-    // A vector picture's numbers hold any size a person asks for; a PDF's
-    // page is at most 14,400 points (200 inches) a side, where readers such
-    // as Acrobat stop.
-    constexpr int glSide = 8192, vectorSide = 1000000, pdfPageInches = 200;
+    // A PNG is drawn a band at a time, never whole, so its side is bounded
+    // only by the 16-bit sides most decoders take (libpng's default limit,
+    // browsers'). A vector picture's numbers hold any size a person asks
+    // for; a PDF's page is at most 14,400 points (200 inches) a side, where
+    // readers such as Acrobat stop.
+    constexpr int pngSide = 65535, vectorSide = 1000000, pdfPageInches = 200;
     static const std::vector<PictureFormat> formats = {
-        {QLatin1String("png"), QLatin1String("PNG"), {QStringLiteral("png")}, true, &pngPicture, glSide, 0,
-            false},
-        {QLatin1String("svg"), QLatin1String("SVG"), {QStringLiteral("svg")}, false, &writeSvg, vectorSide, 0,
-            true},
-        {QLatin1String("pdf"), QLatin1String("PDF"), {QStringLiteral("pdf")}, false, &writePdf, vectorSide,
+        {QLatin1String("png"), QLatin1String("PNG"), {QStringLiteral("png")}, &pngPicture, pngSide, 0, false},
+        {QLatin1String("svg"), QLatin1String("SVG"), {QStringLiteral("svg")}, &writeSvg, vectorSide, 0, true},
+        {QLatin1String("pdf"), QLatin1String("PDF"), {QStringLiteral("pdf")}, &writePdf, vectorSide,
             pdfPageInches, false},
     };
     return formats;

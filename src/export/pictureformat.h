@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <vector>
 
-class wGL;
-
 struct PictureFormat
 {
     // The format's short name, lower case: "png".
@@ -27,15 +25,12 @@ struct PictureFormat
     QLatin1String title;
     // The file name extensions that mean this format, the usual one first.
     QStringList extensions;
-    // Drawn by the view in OpenGL, so it needs a GUI application and a GL
-    // context; else a core application is enough.
-    bool needsOpenGL = false;
     // The whole picture of a figure laid out as `options` say, or an empty
-    // array and the reason in `error`. A format that needs OpenGL draws with
-    // `view`, or with a view of its own where that is null. A format that
-    // takes long tells `progress`, where there is one.
-    QByteArray (*write)(const FigureParameters& figure, const PictureOptions& options, wGL* view,
-        QString* error, const ExportProgress& progress)
+    // array and the reason in `error`; every format needs no more than a core
+    // application. A format that takes long tells `progress`, where there is
+    // one.
+    QByteArray (*write)(const FigureParameters& figure, const PictureOptions& options, QString* error,
+        const ExportProgress& progress)
         = nullptr;
     // The longest side, in pixels, a picture in this format can have.
     int maxSide = PictureOptions::maxSide;

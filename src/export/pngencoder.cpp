@@ -34,13 +34,7 @@ PngEncoder::PngEncoder(int width, int height, Channels channels)
     , channels(channels)
     , deflater(rowBytes(), bytesPerPixel())
 {
-    const qsizetype rowBytes = this->rowBytes();
-    // A small picture is one strip: every strip costs a few dozen bytes
-    // where its stream restarts, and threads would save little time.
-    const bool small = rowBytes * this->height <= wholeBytes;
-    preferredStripRows = small
-        ? this->height
-        : static_cast<int>(std::clamp<qsizetype>(stripBytes / rowBytes, 1, this->height));
+    preferredStripRows = stripRowsFor(this->width, this->height, channels);
     const qsizetype strips = (this->height + preferredStripRows - 1) / preferredStripRows;
     pieces.resize(static_cast<size_t>(strips));
     // No more threads than strips; as many as can be started.
@@ -55,6 +49,18 @@ PngEncoder::PngEncoder(int width, int height, Channels channels)
     // One strip a thread: the reader is quicker than the compressors and
     // never waits long for a free one.
     maxQueued = std::max(int(workers.size()), 1);
+}
+
+int PngEncoder::stripRowsFor(int width, int height, Channels channels)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const qsizetype rowBytes = qsizetype(width) * (channels == Channels::Rgba ? 4 : 3);
+    // A small picture is one strip: every strip costs a few dozen bytes
+    // where its stream restarts, and threads would save little time.
+    if (rowBytes * height <= wholeBytes)
+        return height;
+    return static_cast<int>(std::clamp<qsizetype>(stripBytes / rowBytes, 1, height));
 }
 
 PngEncoder::~PngEncoder()

@@ -1,12 +1,10 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// main.cpp: hexagram-render, draws the figure off screen and writes it to a
+// main.cpp: hexagram-render, draws the figure on the CPU and writes it to a
 // file in one of the export module's formats.
 #include "apngwriter.h"
 #include "exportpicture.h"
-#include "leanstart.h"
-#include "memorylimit.h"
 #include "options.h"
 #include "picturefile.h"
 #include "pictureformat.h"
@@ -14,17 +12,13 @@
 #include "pngwriter.h"
 #include "progressline.h"
 #include "startupcheck.h"
-#include "wgl.h"
-#include "windowlesscontext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <new>
 
@@ -49,99 +43,40 @@ int fail(int status, const QString& message)
     return status;
 }
 
-bool hasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-// A format drawn with OpenGL is drawn in a context made with no window
-// system, which starts sooner than one made through a display, and works
-// where there is none. Where no such context can be made, the view's own,
-// through the window system, draws the same picture; where there is no
-// display either, one line says what is missing. The other formats need
-// neither a display nor OpenGL: the core application object is enough for
-// QPdfWriter, as no text is drawn. Qt's warnings are held, as they are
-// while the window system starts, until the picture is written, so that a
-// failure, such as memory running out while a framebuffer or a document is
-// made, is told in one line.
+// Every format is drawn on the CPU: the core application object is enough,
+// with no display and no OpenGL (QPdfWriter draws no text here). Qt's
+// warnings are held until the pictures are written, so that a failure, such
+// as memory running out while a picture is made, is told in one line. Each
+// file in turn; the first that fails stops the rest.
 int render(int argc, char** argv, const RenderOptions& options)
 {
     StartupCheck check("hexagram-render");
     ProgressLine progress(stderr);
-    // Each file in turn, its picture made by `make`; the first that fails
-    // stops the rest.
-    using Make = std::function<QByteArray(const FigureParameters& figure, QString* problem)>;
-    const auto writeAll = [&](const Make& make) {
-        QString problem;
-        for (const auto& [figure, file] : options.files()) {
-            const QByteArray picture = make(figure, &problem);
-            if (picture.isEmpty() && problem.isEmpty())
-                problem = QStringLiteral("cannot make the %1").arg(options.format->title);
-            if (problem.isEmpty())
-                problem = writePictureFile(picture, file);
-            if (!problem.isEmpty())
-                break;
-        }
-        progress.finish();
+    const QCoreApplication app(argc, argv);
+    const auto make = [&](const FigureParameters& figure, QString* problem) {
+        if (options.animation)
+            return animatedPng(figure, options.picture, *options.animation, problem, progress.callback());
+        return pictureData(figure, options.picture, *options.format, problem, progress.callback());
+    };
+    QString problem;
+    for (const auto& [figure, file] : options.files()) {
+        const QByteArray picture = make(figure, &problem);
+        if (picture.isEmpty() && problem.isEmpty())
+            problem = QStringLiteral("cannot make the %1").arg(options.format->title);
+        if (problem.isEmpty())
+            problem = writePictureFile(picture, file);
         if (!problem.isEmpty())
-            return fail(failure, problem);
-        check.release();
-        return 0;
-    };
-    // The rows of a PNG, drawn by `rows`: one file, or the animation.
-    const auto writePng = [&](const PngRows& rows, const Make& single) {
-        if (!options.animation)
-            return writeAll(single);
-        return writeAll([&](const FigureParameters& figure, QString* problem) {
-            return animatedPng(
-                figure, options.picture, *options.animation, rows, problem, progress.callback());
-        });
-    };
-    if (!options.format->needsOpenGL) {
-        const QCoreApplication app(argc, argv);
-        return writeAll([&](const FigureParameters& figure, QString* problem) {
-            return pictureData(
-                figure, options.picture, *options.format, problem, nullptr, progress.callback());
-        });
+            break;
     }
-    if (!check.hasRoomFor(pngDrawingBytes(options.picture)))
-        return failure;
-    constexpr qint64 mostHugeFrameBytes = qint64(64) << 20;
-    const QSize size = options.picture.size();
-    if (qint64(size.width()) * size.height() * 4 <= mostHugeFrameBytes && !MemoryLimit().isSet())
-        LeanStart::growHeapInHugePages();
-    LeanStart::rasteriseSmallPictureInline(size);
-    LeanStart::loadDriverCompilerBoundToItself();
-    {
-        WindowlessContext windowless;
-        if (windowless.problem().isEmpty()) {
-            const QCoreApplication app(argc, argv);
-            const int status
-                = writePng(pngRows(windowless), [&](const FigureParameters& figure, QString* problem) {
-                      return pngPicture(figure, options.picture, windowless, problem, progress.callback());
-                  });
-            if (status == 0)
-                LeanStart::leaveOnceWritten();
-            return status;
-        }
-        if (!hasDisplay()) {
-            check.canDrawWithoutDisplay(options.format->title, windowless.problem());
-            return failure;
-        }
-    }
-    const QGuiApplication app(argc, argv);
-    // The view's window is never made: it draws the picture off screen, in
-    // the context the check has seen.
-    wGL view;
-    if (!check.canDraw(view.context()))
-        return failure;
-    return writePng(pngRows(view), [&](const FigureParameters& figure, QString* problem) {
-        return pngPicture(figure, options.picture, &view, problem, progress.callback());
-    });
+    progress.finish();
+    if (!problem.isEmpty())
+        return fail(failure, problem);
+    check.release();
+    return 0;
 }
 
-// Why the picture should not go where it is to go, or an empty string: a
-// PNG or a PDF is bytes that would garble a terminal, as gzip refuses.
+// Why the pictures should not go where they are to go, or an empty string:
+// a PNG or a PDF is bytes that would garble a terminal, as gzip refuses.
 QString destinationProblem(const RenderOptions& options)
 {
     if (options.output == standardOutputName && !options.format->text && ::isatty(STDOUT_FILENO))
@@ -162,10 +97,9 @@ int main(int argc, char* argv[])
     // in one line, instead of ending the program with SIGXFSZ.
     std::signal(SIGXFSZ, SIG_IGN);
     // One malloc arena for every thread, made before any thread starts: the
-    // PNG encoder's threads then reuse what the GL driver freed after
-    // drawing, instead of taking new memory of their own while the picture's
-    // framebuffer is still alive. This tool runs one export and allocates
-    // little after it has drawn, so the threads seldom wait for each other.
+    // drawing and compressing threads each take a few large blocks, and an
+    // arena of their own would reserve 64 MiB of address space each, which
+    // a limit on it (ulimit -v) would not hold.
     if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
         mallopt(M_ARENA_MAX, 1);
     QCoreApplication::setApplicationName(QStringLiteral("hexagram-render"));

@@ -121,11 +121,10 @@ void PictureSaver::write(const QString& path, const PictureFormat& format)
     QString problem = outputProblem(path, Waiting::Never);
     if (problem.isEmpty()) {
         const BusyCursor busy;
-        // With a view of its own, which is never on screen: the window's
-        // view draws no frame for it.
+        // Drawn on the CPU: the window's view draws no frame for it.
         PictureOptions chosen = options;
         chosen.smooth = chosen.smooth && format.name == QLatin1String("png");
-        problem = exportPicture(view->parameters(), chosen, format, path, nullptr, {}, Waiting::Never);
+        problem = exportPicture(view->parameters(), chosen, format, path, {}, Waiting::Never);
     }
     if (problem.isEmpty())
         return;
