@@ -4,7 +4,8 @@
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
 //   hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE]
-//                  [--render OTHER]... [--cpus LIST] [--rounds N] [--variants] [output-directory]
+//                  [--render OTHER]... [--cpus LIST] [--rounds N] [--sizes LIST] [--variants]
+//                  [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
 // the current one) for scripts/plot-bench.sh. --quick measures fewer cases,
@@ -18,7 +19,9 @@
 // build's hexagram-render to the render part in the same way (given twice,
 // two builds), and --cpus
 // runs that part's programs on the listed cores only (as taskset -c takes
-// them); --rounds sets how many rounds (start-up 20, render 5, input 12),
+// them); --sizes the render part's sizes (default 800,2048,4096,8192; past
+// 32767 without rsvg-convert, whose cairo surfaces stop there); --rounds
+// sets how many rounds (start-up 20, render 5, input 12),
 // more to resolve a small difference.
 #include "framecost.h"
 #include "inputbench.h"
@@ -36,6 +39,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +57,7 @@ struct Options
     std::string cpus;
     int rounds = 20;
     bool roundsGiven = false;
+    std::vector<int> sizes;
     bool variants = false;
     std::string outputDir = ".";
 
@@ -81,7 +86,16 @@ bool parseOptions(int argc, char** argv, Options* options)
             options->otherRenders.emplace_back(argv[++i]);
         else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc)
             options->cpus = argv[++i];
-        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+        else if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
+            for (const char* at = argv[++i]; *at != '\0';) {
+                char* end = nullptr;
+                const long size = std::strtol(at, &end, 10);
+                if (end == at || size < 16 || size > 65535 || (*end != ',' && *end != '\0'))
+                    return false;
+                options->sizes.push_back(static_cast<int>(size));
+                at = *end == ',' ? end + 1 : end;
+            }
+        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             options->rounds = std::atoi(argv[++i]);
             options->roundsGiven = true;
         } else if (argv[i][0] == '-' || haveDir)
@@ -195,10 +209,14 @@ void runRender(const Options& options)
         {"DISPLAY", "WAYLAND_DISPLAY"}, {}, false});
     subjects.push_back({"hexagram-render PNG, window system", command(HEXAGRAM_RENDER), {},
         {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl-vendor.json"}, false});
-    subjects.push_back(
-        {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false});
     RenderPlan plan;
-    plan.sizes = options.quick ? std::vector<int> {800, 2048} : std::vector<int> {800, 2048, 4096, 8192};
+    plan.sizes = !options.sizes.empty() ? options.sizes
+        : options.quick                 ? std::vector<int> {800, 2048}
+                                        : std::vector<int> {800, 2048, 4096, 8192};
+    constexpr int cairoSide = 32767;
+    if (*std::max_element(plan.sizes.begin(), plan.sizes.end()) <= cairoSide)
+        subjects.push_back(
+            {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false});
     plan.rounds = options.roundsGiven ? options.rounds : options.quick ? 2 : 5;
     plan.cpus = options.cpus;
     std::string error;
