@@ -732,6 +732,15 @@ void tst_Render::withinAMemoryLimit_data()
         << deepest + QStringList {"-o", "star.png"} << qint64(2048) << "written";
     QTest::newRow("PNG, 8192 px, 4 GiB")
         << deepest + QStringList {"-o", "star.png"} << qint64(4096) << "written";
+    // A poster whose whole frame alone would be 4 GiB, and the largest PNG
+    // side, in a limit a tenth of that: the bands are all it holds.
+    QTest::newRow("PNG, 32768 px, 300 MiB: a whole frame would take 4 GiB") << QStringList {"-d", "7", "-f",
+        "-s", "--size", "32768", "-o", "star.png"} << qint64(300) << "written";
+    QTest::newRow("PNG, 65535 x 256 px, 300 MiB")
+        << QStringList {"-d", "6", "--size", "65535x256", "-o", "star.png"} << qint64(300) << "written";
+    QTest::newRow("animated PNG, 8192 px, 300 MiB: each frame in bands")
+        << QStringList {"-d", "5-7", "--animate", "-f", "-s", "--size", "8192", "-o", "star.png"}
+        << qint64(300) << "written";
     // Smooth, the bands are packed without Qt's thread pool, whose threads
     // cannot start here.
     QTest::newRow("smooth PNG, 8192 px, 640 MiB")
@@ -769,9 +778,10 @@ void tst_Render::withinAMemoryLimit()
         QFile picture(file);
         QVERIFY(picture.open(QIODevice::ReadOnly));
         const QByteArray bytes = picture.readAll();
+        const qsizetype size = arguments.indexOf("--size");
+        const QStringList sides = size < 0 ? QStringList {"800"} : arguments.at(size + 1).split('x');
         if (file.endsWith(".png"))
-            QCOMPARE(QImageReader(file).size(),
-                arguments.contains("--size") ? QSize(8192, 8192) : QSize(800, 800));
+            QCOMPARE(QImageReader(file).size(), QSize(sides.constFirst().toInt(), sides.constLast().toInt()));
         else if (file.endsWith(".pdf"))
             QVERIFY(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"));
         else
