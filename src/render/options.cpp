@@ -230,74 +230,99 @@ QString mostOf(const PictureFormat& format, int dpi)
         .arg(dpi);
 }
 
+// The depth, or a range of depths.
+QString readDepths(const QCommandLineParser& parser, RenderOptions* options)
+{
+    const QString depth = parser.value("depth");
+    const auto range = depthRange(depth);
+    if (!range)
+        return QStringLiteral(
+            "--depth must be a whole number from 1 to 7, or a range of them such as 1-7, not '%1'")
+            .arg(depth);
+    options->figure.depth = static_cast<unsigned char>(range->first);
+    options->lastDepth = range->second;
+    options->range = depth.contains(QLatin1Char('-'));
+    return {};
+}
+
+// The print size first, which the largest PDF depends on, then the size as
+// `format` takes it, or as the largest any format takes where that is null.
+QString readSize(const QCommandLineParser& parser, const PictureFormat* format, RenderOptions* options)
+{
+    const QString dpi = parser.value("dpi");
+    const auto dots = wholeNumber(dpi, PictureOptions::minDpi, PictureOptions::maxDpi);
+    if (!dots)
+        return QStringLiteral("--dpi must be a whole number from %1 to %2, not '%3'")
+            .arg(PictureOptions::minDpi)
+            .arg(PictureOptions::maxDpi)
+            .arg(dpi);
+    options->picture.dpi = *dots;
+    const QString size = parser.value("size");
+    const int largest = format ? format->largestSide(*dots) : largestSideOfAnyFormat();
+    const auto value = pictureSize(size, largest);
+    if (!value) {
+        const bool tooLarge = format && pictureSize(size, largestSideOfAnyFormat());
+        return QStringLiteral("--size must be a whole number from 16 to %1, or two as WxH, not '%2'%3")
+            .arg(largest)
+            .arg(size)
+            .arg(tooLarge ? QStringLiteral(" (%1)").arg(mostOf(*format, *dots)) : QString());
+    }
+    options->picture.width = value->width();
+    options->picture.height = value->height();
+    return {};
+}
+
+QString readColours(const QCommandLineParser& parser, RenderOptions* options)
+{
+    const QString color = parser.value("color");
+    const auto base = colourNamed(color);
+    if (!base)
+        return QStringLiteral("--color must be #rrggbb or a colour name, not '%1'").arg(color);
+    options->figure.base = *base;
+    const QString background = parser.value("background");
+    const auto colour = backgroundNamed(background);
+    if (!colour)
+        return QStringLiteral("--background must be black, transparent, #rrggbb or a colour name, not '%1'")
+            .arg(background);
+    options->picture.background = *colour;
+    return {};
+}
+
+QString readAnimation(const QCommandLineParser& parser, RenderOptions* options)
+{
+    QString problem;
+    const auto frameMs = milliseconds(parser, QStringLiteral("frame-time"), &problem);
+    const auto pauseMs = frameMs ? milliseconds(parser, QStringLiteral("pause"), &problem) : std::nullopt;
+    if (!frameMs || !pauseMs)
+        return problem;
+    if (parser.isSet("animate"))
+        options->animation = AnimationOptions {options->lastDepth, *frameMs, *pauseMs};
+    else if (parser.isSet("frame-time") || parser.isSet("pause"))
+        return QStringLiteral("--%1 is the time of an animation's frame: give --animate too")
+            .arg(parser.isSet("frame-time") ? QStringLiteral("frame-time") : QStringLiteral("pause"));
+    return {};
+}
+
 // Each value on its own, the size as `format` takes it, or as the largest
 // any format takes where that is null, as a record's values are checked.
 std::optional<RenderOptions> readValues(
     const QCommandLineParser& parser, const PictureFormat* format, QString* error)
 {
-    const auto reject = [&](const QString& why) {
-        *error = why;
-        return std::optional<RenderOptions>();
-    };
-    if (!parser.positionalArguments().isEmpty())
-        return reject(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
-
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+        return std::nullopt;
+    }
     RenderOptions options;
     options.figure.fill = parser.isSet("fill");
     options.figure.shaded = parser.isSet("shade");
     options.picture.smooth = parser.isSet("smooth");
-    const QString depth = parser.value("depth"), size = parser.value("size"), color = parser.value("color");
-    if (const auto range = depthRange(depth)) {
-        options.figure.depth = static_cast<unsigned char>(range->first);
-        options.lastDepth = range->second;
-        options.range = depth.contains(QLatin1Char('-'));
-    } else {
-        return reject(QStringLiteral(
-            "--depth must be a whole number from 1 to 7, or a range of them such as 1-7, not '%1'")
-                          .arg(depth));
+    for (const QString& problem : {readDepths(parser, &options), readSize(parser, format, &options),
+             readColours(parser, &options), readAnimation(parser, &options)}) {
+        if (!problem.isEmpty()) {
+            *error = problem;
+            return std::nullopt;
+        }
     }
-    const QString dpi = parser.value("dpi");
-    if (const auto value = wholeNumber(dpi, PictureOptions::minDpi, PictureOptions::maxDpi))
-        options.picture.dpi = *value;
-    else
-        return reject(QStringLiteral("--dpi must be a whole number from %1 to %2, not '%3'")
-                          .arg(PictureOptions::minDpi)
-                          .arg(PictureOptions::maxDpi)
-                          .arg(dpi));
-    const int largest = format ? format->largestSide(options.picture.dpi) : largestSideOfAnyFormat();
-    if (const auto value = pictureSize(size, largest)) {
-        options.picture.width = value->width();
-        options.picture.height = value->height();
-    } else {
-        const bool tooLarge = format && pictureSize(size, largestSideOfAnyFormat());
-        return reject(QStringLiteral("--size must be a whole number from 16 to %1, or two as WxH, not '%2'%3")
-                          .arg(largest)
-                          .arg(size)
-                          .arg(tooLarge ? QStringLiteral(" (%1)").arg(mostOf(*format, options.picture.dpi))
-                                        : QString()));
-    }
-    if (const auto base = colourNamed(color))
-        options.figure.base = *base;
-    else
-        return reject(QStringLiteral("--color must be #rrggbb or a colour name, not '%1'").arg(color));
-    const QString background = parser.value("background");
-    if (const auto colour = backgroundNamed(background))
-        options.picture.background = *colour;
-    else
-        return reject(
-            QStringLiteral("--background must be black, transparent, #rrggbb or a colour name, not '%1'")
-                .arg(background));
-    const auto frameMs = milliseconds(parser, QStringLiteral("frame-time"), error);
-    const auto pauseMs = frameMs ? milliseconds(parser, QStringLiteral("pause"), error) : std::nullopt;
-    if (!frameMs || !pauseMs)
-        return std::nullopt;
-    if (parser.isSet("animate"))
-        options.animation = AnimationOptions {options.lastDepth, *frameMs, *pauseMs};
-    else if (parser.isSet("frame-time") || parser.isSet("pause"))
-        return reject(
-            QStringLiteral("--%1 is the time of an animation's frame: give --animate too")
-                .arg(parser.isSet("frame-time") ? QStringLiteral("frame-time") : QStringLiteral("pause")));
     return options;
 }
 
