@@ -177,9 +177,8 @@ void declareOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
         QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
-                       "A PNG needs OpenGL through EGL, or else an X display (or xvfb-run);\n"
-                       "an SVG or a PDF needs neither. Every picture says how it was made;\n"
-                       "--like takes that back.\n\n"
+                       "Every format is drawn on the CPU, with no display and no OpenGL.\n"
+                       "Every picture says how it was made; --like takes that back.\n\n"
                        "Examples:\n"
                        "  hexagram-render -d 5 -f -s -c gold --background '#102040' --size 1920x1080 "
                        "--smooth -o pictures/desktop.png\n"
