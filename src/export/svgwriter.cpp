@@ -96,8 +96,9 @@ QByteArray printedLength(const VectorFigure& figure, int pixels)
 // the paths, unless it is transparent.
 QByteArray header(const VectorFigure& figure, const SvgFrame& frame)
 {
-    const QByteArray width = printedLength(figure, frame.side > 0 ? frame.side : figure.width());
-    const QByteArray height = printedLength(figure, frame.side > 0 ? frame.side : figure.height());
+    const QByteArray side = QByteArray::number(frame.side);
+    const QByteArray width = frame.side > 0 ? side : printedLength(figure, figure.width());
+    const QByteArray height = frame.side > 0 ? side : printedLength(figure, figure.height());
     QByteArray svg = R"(<?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" version="1.1" width=")"
         + width + R"(" height=")" + height + R"(" viewBox=")" + viewBox(figure, frame) + R"(">
