@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,11 +78,11 @@ class Animation
 {
 public:
     Animation(const FigureParameters& figure, const PictureOptions& options,
-        const AnimationOptions& animation, const ExportProgress& progress)
+        const AnimationOptions& animation, ExportProgress progress)
         : figure(figure)
         , options(options)
         , animation(animation)
-        , progress(progress)
+        , progress(std::move(progress))
         , frames(animation.lastDepth - figure.depth + 1)
     { }
 

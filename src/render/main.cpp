@@ -84,7 +84,7 @@ QString destinationProblem(const RenderOptions& options)
                               "pipe, or give -o FILE")
             .arg(options.format->title);
     for (const auto& each : options.files())
-        if (const QString problem = outputProblem(each.second); !problem.isEmpty())
+        if (QString problem = outputProblem(each.second); !problem.isEmpty())
             return problem;
     return {};
 }

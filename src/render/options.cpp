@@ -565,7 +565,7 @@ QString valueOptionOfLetter(
 
 QString unknown(const QList<QCommandLineOption>& options, const QString& name)
 {
-    const QString message = QStringLiteral("unknown option '%1'").arg(dashed(name));
+    QString message = QStringLiteral("unknown option '%1'").arg(dashed(name));
     // A letter that names no short option, or a capital, most likely means
     // the long option it begins.
     const QString likely = likelyLongOption(options, name.toLower());
@@ -614,7 +614,7 @@ QString commandLineProblem(const QStringList& arguments, const QString& fallback
             continue;
         }
         QString message = QStringLiteral("unexpected argument '%1'").arg(argument);
-        const QString before = arguments.at(i - 1);
+        const QString& before = arguments.at(i - 1);
         if (i > 1 && before.size() >= 2 && before.at(0) == QLatin1Char('-')
             && before.at(1) != QLatin1Char('-')) {
             const QString letter = before.right(1);
