@@ -65,7 +65,7 @@ zsh_completes() {
         zpty -r -m z out "*READY*" || exit 1
         zpty -w -n z "hexagram-render $2"$'"'"'\t'"'"'
         zpty -r -m z out "*hexagram-render $3*" || exit 1
-        zpty -d z' "$(dirname "$zsh_file")" "$1" "$2" >/dev/null 2>&1
+        zpty -d z' zsh "$(dirname "$zsh_file")" "$1" "$2" >/dev/null 2>&1
 }
 zsh_completes "--sha" "--shade" || fail "zsh does not complete 'hexagram-render --sha' to --shade"
 zsh_completes "--color tea" "--color teal" || fail "zsh does not complete '--color tea' to teal"
