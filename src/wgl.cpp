@@ -5,7 +5,6 @@
 #include "wgl.h"
 
 #include "figuregeometry.h"
-#include "subsurfaceshow.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -59,8 +58,6 @@ wGL::wGL(QWindow* parent, const char* name)
     setSurfaceType(QWindow::OpenGLSurface);
     // A click on the figure leaves the keyboard with the panel.
     setFlag(Qt::WindowDoesNotAcceptFocus);
-    if (onWayland())
-        new SubsurfaceShow(this);
 }
 
 wGL::~wGL() = default;

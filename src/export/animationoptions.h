@@ -22,4 +22,5 @@ struct AnimationOptions
     {
         return lastDepth == other.lastDepth && frameMs == other.frameMs && pauseMs == other.pauseMs;
     }
+    bool operator!=(const AnimationOptions& other) const { return !(*this == other); }
 };

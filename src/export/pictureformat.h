@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // pictureformat.h: the picture formats the figure can be written in, in one
-// table: a new format is one more row.
+// table: a new format is one more row, with its writer and its record's
+// reader beside each other in files of their own.
 #pragma once
 
 #include "exportprogress.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 struct PictureFormat
@@ -23,6 +25,10 @@ struct PictureFormat
     QLatin1String name;
     // What messages and file dialogs call it: "PNG".
     QLatin1String title;
+    // One picture of it, as a message names it: "a PNG".
+    QLatin1String aTitle;
+    // Its media type, as the clipboard offers it: "image/png".
+    QLatin1String mediaType;
     // The file name extensions that mean this format, the usual one first.
     QStringList extensions;
     // The whole picture of a figure laid out as `options` say, or an empty
@@ -32,6 +38,15 @@ struct PictureFormat
     QByteArray (*write)(const FigureParameters& figure, const PictureOptions& options, QString* error,
         const ExportProgress& progress)
         = nullptr;
+    // Whether `head`, a file's beginning, begins as this format's files do.
+    bool (*recognises)(const QByteArray& head) = nullptr;
+    // The description in the record of a file of this format that hexagram
+    // wrote, from `head`, its beginning; or nothing, and `why` not.
+    std::optional<QString> (*readRecord)(const QByteArray& head, QString* why) = nullptr;
+    // Whether its pictures are drawn with hard edges or smooth ones as the
+    // user chooses; the others always have smooth ones.
+    bool choosesEdges = false;
+
     // The longest side, in pixels, a picture in this format can have.
     int maxSide = PictureOptions::maxSide;
     // The longest side, in inches, its page can have where the format
@@ -56,7 +71,13 @@ const std::vector<PictureFormat>& pictureFormats();
 const PictureFormat* formatNamed(const QString& name);
 // The format a file name's extension asks for; null if it asks for none.
 const PictureFormat* formatOfExtension(const QString& extension);
+// The format whose files begin as `head` does; null if there is none.
+const PictureFormat* formatOfFile(const QByteArray& head);
 // The short names, for messages: "png, svg or pdf".
 QString formatNameList();
 // What people call them: "PNG, SVG or PDF".
 QString formatTitleList();
+// Their files' first extensions: ".png, .svg or .pdf".
+QString formatExtensionList();
+// One picture of each: "a PNG, an SVG or a PDF".
+QString formatOneTitleList();

@@ -170,7 +170,7 @@ bool PngEncoder::addRows(QByteArray strip, RowOrder order)
             jobWaiting.wakeOne();
         }
     } catch (const std::bad_alloc&) {
-        fail(QStringLiteral("out of memory"));
+        fail(QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory")));
         return false;
     }
     return true;
@@ -183,7 +183,7 @@ void PngEncoder::compress(const Job& job)
     try {
         why = deflater.compress(job.strip, &piece);
     } catch (const std::bad_alloc&) {
-        why = QStringLiteral("out of memory");
+        why = QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory"));
     }
     QMutexLocker lock(&mutex);
     if (why.isEmpty()) {
@@ -246,7 +246,7 @@ std::vector<QByteArray> PngEncoder::finishData(const std::function<void(double d
     try {
         return imageData();
     } catch (const std::bad_alloc&) {
-        fail(QStringLiteral("out of memory"));
+        fail(QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory")));
         return {};
     }
 }

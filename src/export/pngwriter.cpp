@@ -4,6 +4,7 @@
 // pngwriter.cpp: the figure as a PNG, drawn on the CPU a band at a time.
 #include "pngwriter.h"
 
+#include "addressspace.h"
 #include "figurerasteriser.h"
 #include "picturerecord.h"
 #include "pngencoder.h"
@@ -20,35 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include <sys/mman.h>
-
 namespace {
 
-constexpr qint64 mebibyte = qint64(1024) * 1024;
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("PngWriter", text);
-}
-
-int mebibytes(qint64 bytes)
-{
-    return int((bytes + mebibyte - 1) / mebibyte);
-}
-
-// Whether `bytes` more of address space can be had now, as under a limit on
-// it (ulimit -v). Reserved without access, it is counted as any mapping,
-// but takes no memory. Checked before drawing, so that a picture that
-// cannot be had is told in one line before any work is done.
-bool canReserve(qint64 bytes)
-{
-    const auto length = size_t(bytes);
-    void* reserved = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (reserved == MAP_FAILED)
-        return false;
-    munmap(reserved, length);
-    return true;
-}
+using AddressSpace::mebibyte;
+using AddressSpace::mebibytes;
 
 void tell(const ExportProgress& progress, ExportStage stage, double done)
 {
@@ -74,13 +50,13 @@ void describe(PngEncoder& encoder, const FigureParameters& figure, const Picture
 
 QString outOfMemory()
 {
-    return translated("cannot make the PNG: %1")
+    return QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
         .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
 }
 
 QString encoderProblem(const PngEncoder& encoder)
 {
-    return translated("cannot make the PNG: %1")
+    return QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
         .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
 }
 
@@ -154,9 +130,10 @@ bool drawn(const FigureParameters& figure, const PictureOptions& options, PngEnc
 
 bool hasRoomToDrawPng(const PictureOptions& options, QString* error)
 {
-    if (canReserve(pngDrawingBytes(options)))
+    if (AddressSpace::canReserve(pngDrawingBytes(options)))
         return true;
-    *error = translated("not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
+    *error = QCoreApplication::translate(
+        "PngWriter", "not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
                  .arg(options.width)
                  .arg(options.height)
                  .arg(mebibytes(pngDrawingBytes(options)));

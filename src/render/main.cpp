@@ -12,6 +12,7 @@
 #include "pngwriter.h"
 #include "progressline.h"
 #include "startupcheck.h"
+#include "version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -117,15 +118,15 @@ int main(int argc, char* argv[])
     }
     // Help and the version first, whatever --like names; then the options
     // as parsed, with the record of each --like in its place.
-    QCommandLineParser given;
-    declareOptions(given);
-    if (!given.parse(arguments))
-        return fail(badInput, commandLineProblem(arguments, given.errorText()));
-    if (given.isSet("help")) {
-        say(stdout, helpText(given));
+    QCommandLineParser parser;
+    declareOptions(parser);
+    if (!parser.parse(arguments))
+        return fail(badInput, commandLineProblem(arguments, parser.errorText()));
+    if (parser.isSet("help")) {
+        say(stdout, helpText(parser));
         return 0;
     }
-    if (given.isSet("version")) {
+    if (parser.isSet("version")) {
         say(stdout,
             QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
         return 0;
@@ -133,15 +134,10 @@ int main(int argc, char* argv[])
     if (const QString problem = commandLineProblem(arguments); !problem.isEmpty())
         return fail(badInput, problem);
     QString error;
-    const std::optional<QStringList> expanded = withRecordedOptions(given, &error);
-    if (!expanded)
+    const std::optional<GivenOptions> given = givenOptions(parser, &error);
+    if (!given)
         return fail(badInput, error);
-    QCommandLineParser parser;
-    declareOptions(parser);
-    const QStringList command = QStringList {arguments.constFirst()} + *expanded;
-    if (!parser.parse(command))
-        return fail(badInput, commandLineProblem(command, parser.errorText()));
-    const std::optional<RenderOptions> options = readOptions(parser, &error);
+    const std::optional<RenderOptions> options = readOptions(*given, &error);
     if (!options)
         return fail(badInput, error);
     if (const QString problem = PictureRecord::dateProblem(); !problem.isEmpty())

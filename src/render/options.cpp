@@ -5,6 +5,7 @@
 // anything is drawn.
 #include "options.h"
 
+#include "commandoptions.h"
 #include "picturefile.h"
 #include "pictureformat.h"
 #include "picturerecord.h"
@@ -17,30 +18,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
-
-constexpr int minDepth = 1, maxDepth = 7;
-constexpr int minSize = PictureOptions::minSide;
-
-// The longest side any format takes: what --size reads at all.
-int largestSideOfAnyFormat()
-{
-    int largest = minSize;
-    for (const PictureFormat& format : pictureFormats())
-        largest = std::max(largest, format.largestSide(PictureOptions::maxDpi));
-    return largest;
-}
-
-// ".png, .svg or .pdf"
-QString extensionList()
-{
-    QString list = formatNameList();
-    for (const PictureFormat& format : pictureFormats())
-        list.replace(format.name, QLatin1Char('.') + format.extensions.constFirst());
-    return list;
-}
 
 // Digits 0 to 9 only, as written: toInt() would also take spaces around the
 // number and a sign.
@@ -56,14 +37,23 @@ std::optional<int> wholeNumber(const QString& text, int low, int high)
     return value;
 }
 
+// The longest side any format takes: what --size reads at all.
+int largestSideOfAnyFormat()
+{
+    int largest = PictureOptions::minSide;
+    for (const PictureFormat& format : pictureFormats())
+        largest = std::max(largest, format.largestSide(PictureOptions::maxDpi));
+    return largest;
+}
+
 // N for a square, or WxH.
 std::optional<QSize> pictureSize(const QString& text, int largest)
 {
     const QStringList sides = text.split(QLatin1Char('x'));
     if (sides.size() > 2)
         return std::nullopt;
-    const auto width = wholeNumber(sides.constFirst(), minSize, largest);
-    const auto height = wholeNumber(sides.constLast(), minSize, largest);
+    const auto width = wholeNumber(sides.constFirst(), PictureOptions::minSide, largest);
+    const auto height = wholeNumber(sides.constLast(), PictureOptions::minSide, largest);
     if (!width || !height)
         return std::nullopt;
     return QSize(*width, *height);
@@ -75,8 +65,8 @@ std::optional<std::pair<int, int>> depthRange(const QString& text)
     const QStringList ends = text.split(QLatin1Char('-'));
     if (ends.size() > 2)
         return std::nullopt;
-    const auto first = wholeNumber(ends.constFirst(), minDepth, maxDepth);
-    const auto last = wholeNumber(ends.constLast(), minDepth, maxDepth);
+    const auto first = wholeNumber(ends.constFirst(), FigureParameters::minDepth, FigureParameters::maxDepth);
+    const auto last = wholeNumber(ends.constLast(), FigureParameters::minDepth, FigureParameters::maxDepth);
     if (!first || !last || *first > *last)
         return std::nullopt;
     return std::make_pair(*first, *last);
@@ -92,10 +82,10 @@ std::optional<QColor> backgroundNamed(const QString& text)
 // --format if given, else the output's extension. The first format is the
 // default, for a name without an extension, a device such as /dev/stdout, or
 // - for standard output.
-const PictureFormat* pictureFormat(const QCommandLineParser& parser, const QString& output, QString* error)
+const PictureFormat* pictureFormat(const GivenOptions& given, const QString& output, QString* error)
 {
-    if (parser.isSet("format")) {
-        const QString name = parser.value("format");
+    if (given.values.contains(QStringLiteral("format"))) {
+        const QString name = given.values.value(QStringLiteral("format"));
         const PictureFormat* format = formatNamed(name);
         if (!format)
             *error = QStringLiteral("--format must be %1, not '%2'").arg(formatNameList(), name);
@@ -108,113 +98,59 @@ const PictureFormat* pictureFormat(const QCommandLineParser& parser, const QStri
     if (!format)
         *error
             = QStringLiteral("cannot tell the format of '%1' from '.%2': name the file %3, or give --format")
-                  .arg(output, extension, extensionList());
+                  .arg(output, extension, formatExtensionList());
     return format;
 }
 
-} // namespace
-
-QList<QCommandLineOption> pictureOptions()
+// The value `given` ends with for `longName`, or the option's default.
+QString valueOf(const GivenOptions& given, const QString& longName)
 {
-    const QString names = formatNameList();
-    return {
-        {{"d", "depth"},
-            "Recursion depth, 1 to 7 (default 1); a range such as 1-7 writes a file a depth, or with "
-            "--animate one animated PNG.",
-            "depth", "1"},
-        {{"f", "fill"}, "Fill the triangles instead of outlining them."},
-        {{"s", "shade"}, "Shade each level by its depth."},
-        {{"c", "color"}, "Base colour: #rrggbb or a colour name (default white).", "color", "#ffffff"},
-        {"background",
-            "Around the figure: black, transparent (a PNG with an alpha channel; no background in an SVG or "
-            "a PDF), or a colour as for --color (default black).",
-            "color", "black"},
-        {"size",
-            QStringLiteral(
-                "The picture's size in pixels: N for N x N, or WxH, each from 16 (default 800): a PNG "
-                "up to %1, an SVG up to %2, a PDF up to %3 at 96 dpi (a page of 200 inches); the "
-                "figure is as large as the shorter side, centred.")
-                .arg(formatNamed(QStringLiteral("png"))->largestSide(PictureOptions::defaultDpi))
-                .arg(formatNamed(QStringLiteral("svg"))->largestSide(PictureOptions::defaultDpi))
-                .arg(formatNamed(QStringLiteral("pdf"))->largestSide(PictureOptions::defaultDpi)),
-            "pixels", "800"},
-        {"dpi",
-            "The size the picture prints at, in pixels an inch, the same in every format (default 96): the "
-            "PNG's density, the SVG's width and height, the PDF's page.",
-            "dpi", QString::number(PictureOptions::defaultDpi)},
-        {"smooth",
-            "Smooth (antialiased) edges in a PNG, as an SVG or a PDF has them when it is shown; without it, "
-            "a PNG has OpenGL's hard edges, as on screen."},
-        {"animate",
-            "With a range of depths, one animated PNG of the figure growing, looping; a viewer that shows no "
-            "animation shows the deepest figure."},
-        {"frame-time",
-            QStringLiteral("How long each depth of the animation shows, in milliseconds (default %1).")
-                .arg(AnimationOptions::defaultFrameMs),
-            "ms", QString::number(AnimationOptions::defaultFrameMs)},
-        {"pause",
-            QStringLiteral(
-                "How long the animation's last, deepest figure shows, in milliseconds (default %1).")
-                .arg(AnimationOptions::defaultPauseMs),
-            "ms", QString::number(AnimationOptions::defaultPauseMs)},
-        {"like",
-            "Take every option from a PNG, SVG or PDF that hexagram wrote; options after it override them.",
-            "file"},
-        {{"o", "output"},
-            QStringLiteral("The file to write; its extension, %1, chooses the format. - writes to standard "
-                           "output (not a PNG or a PDF where that is a terminal). With a range of depths, %d "
-                           "in the name stands for each depth.")
-                .arg(extensionList()),
-            "file"},
-        {"format",
-            QStringLiteral("%1, whatever the file's name (default: by its extension, else %2).")
-                .arg(names, pictureFormats().front().name),
-            "format"},
-    };
+    return given.values.value(longName, commandOption(longName)->defaultValue);
 }
 
-void declareOptions(QCommandLineParser& parser)
+// "--depth must be a whole number from 1 to 7, not '0'"
+QString refused(const QString& longName, const QString& value)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
-                       "Every format is drawn on the CPU, with no display and no OpenGL.\n"
-                       "Every picture says how it was made; --like takes that back.\n\n"
-                       "Examples:\n"
-                       "  hexagram-render -d 5 -f -s -c gold --background '#102040' --size 1920x1080 "
-                       "--smooth -o pictures/desktop.png\n"
-                       "  hexagram-render -d 4 -f --background transparent -o pictures/overlay.png\n"
-                       "  hexagram-render --like pictures/overlay.png --size 8192 -o pictures/poster.png\n"
-                       "  hexagram-render -d 1-7 -f -s -o series/star-%d.svg\n"
-                       "  hexagram-render -d 1-7 -f -s --animate --size 400 -o animation/growing.png\n"
-                       "  hexagram-render -d 6 -f --size 3508x4961 --dpi 300 -o print/a4.pdf")
-            .arg(formatTitleList()));
-    // Not addHelpOption(): its --help-all lists Qt's own options, which this
-    // tool does not take, since it reads its options before Qt starts.
-    parser.addOption({{"h", "help"}, "Displays this help."});
-    parser.addVersionOption();
-    parser.addOptions(pictureOptions());
+    return QStringLiteral("--%1 must be %2, not '%3'")
+        .arg(longName, commandOption(longName)->expected, value);
 }
 
-QString helpText(const QCommandLineParser& parser)
+// The options parsed by `parser`, in the order given, into `given`: each
+// one's last value wins. A --like FILE is handed to `like`, which puts the
+// record's options in its place; false where it cannot.
+bool collect(const QCommandLineParser& parser, GivenOptions* given,
+    const std::function<bool(const QString& file, GivenOptions* given)>& like)
 {
-    // Without an application object the parser cannot name the program.
-    return parser.helpText()
-        .replace(QStringLiteral("<executable_name>"), QCoreApplication::applicationName())
-        .trimmed();
+    // The parser keeps each option's values in the order given, under all
+    // its names at once: the next one of each belongs to its next mention.
+    QHash<QString, qsizetype> used;
+    for (const QString& name : parser.optionNames()) {
+        const auto& table = commandOptionTable();
+        const auto option = std::find_if(
+            table.cbegin(), table.cend(), [&](const CommandOption& row) { return row.names.contains(name); });
+        if (option == table.cend())
+            continue;
+        const QString longName = option->longName();
+        if (option->valueName.isEmpty()) {
+            given->values.insert(longName, QString());
+            continue;
+        }
+        const QString value = parser.values(name).at(used[longName]++);
+        if (longName != QLatin1String("like"))
+            given->values.insert(longName, value);
+        else if (!like(value, given))
+            return false;
+    }
+    given->positional = parser.positionalArguments();
+    return true;
 }
 
-namespace {
-
-std::optional<int> milliseconds(const QCommandLineParser& parser, const QString& name, QString* error)
+std::optional<int> milliseconds(const GivenOptions& given, const QString& name, QString* error)
 {
-    const QString text = parser.value(name);
+    const QString text = valueOf(given, name);
     const auto value = wholeNumber(text, AnimationOptions::minMs, AnimationOptions::maxMs);
     if (!value)
-        *error = QStringLiteral("--%1 must be a whole number of milliseconds from %2 to %3, not '%4'")
-                     .arg(name)
-                     .arg(AnimationOptions::minMs)
-                     .arg(AnimationOptions::maxMs)
-                     .arg(text);
+        *error = refused(name, text);
     return value;
 }
 
@@ -230,14 +166,12 @@ QString mostOf(const PictureFormat& format, int dpi)
 }
 
 // The depth, or a range of depths.
-QString readDepths(const QCommandLineParser& parser, RenderOptions* options)
+QString readDepths(const GivenOptions& given, RenderOptions* options)
 {
-    const QString depth = parser.value("depth");
+    const QString depth = valueOf(given, QStringLiteral("depth"));
     const auto range = depthRange(depth);
     if (!range)
-        return QStringLiteral(
-            "--depth must be a whole number from 1 to 7, or a range of them such as 1-7, not '%1'")
-            .arg(depth);
+        return refused(QStringLiteral("depth"), depth);
     options->figure.depth = static_cast<unsigned char>(range->first);
     options->lastDepth = range->second;
     options->range = depth.contains(QLatin1Char('-'));
@@ -246,17 +180,14 @@ QString readDepths(const QCommandLineParser& parser, RenderOptions* options)
 
 // The print size first, which the largest PDF depends on, then the size as
 // `format` takes it, or as the largest any format takes where that is null.
-QString readSize(const QCommandLineParser& parser, const PictureFormat* format, RenderOptions* options)
+QString readSize(const GivenOptions& given, const PictureFormat* format, RenderOptions* options)
 {
-    const QString dpi = parser.value("dpi");
+    const QString dpi = valueOf(given, QStringLiteral("dpi"));
     const auto dots = wholeNumber(dpi, PictureOptions::minDpi, PictureOptions::maxDpi);
     if (!dots)
-        return QStringLiteral("--dpi must be a whole number from %1 to %2, not '%3'")
-            .arg(PictureOptions::minDpi)
-            .arg(PictureOptions::maxDpi)
-            .arg(dpi);
+        return refused(QStringLiteral("dpi"), dpi);
     options->picture.dpi = *dots;
-    const QString size = parser.value("size");
+    const QString size = valueOf(given, QStringLiteral("size"));
     const int largest = format ? format->largestSide(*dots) : largestSideOfAnyFormat();
     const auto value = pictureSize(size, largest);
     if (!value) {
@@ -271,52 +202,53 @@ QString readSize(const QCommandLineParser& parser, const PictureFormat* format, 
     return {};
 }
 
-QString readColours(const QCommandLineParser& parser, RenderOptions* options)
+QString readColours(const GivenOptions& given, RenderOptions* options)
 {
-    const QString color = parser.value("color");
+    const QString color = valueOf(given, QStringLiteral("color"));
     const auto base = colourNamed(color);
     if (!base)
-        return QStringLiteral("--color must be #rrggbb or a colour name, not '%1'").arg(color);
+        return refused(QStringLiteral("color"), color);
     options->figure.base = *base;
-    const QString background = parser.value("background");
+    const QString background = valueOf(given, QStringLiteral("background"));
     const auto colour = backgroundNamed(background);
     if (!colour)
-        return QStringLiteral("--background must be black, transparent, #rrggbb or a colour name, not '%1'")
-            .arg(background);
+        return refused(QStringLiteral("background"), background);
     options->picture.background = *colour;
     return {};
 }
 
-QString readAnimation(const QCommandLineParser& parser, RenderOptions* options)
+QString readAnimation(const GivenOptions& given, RenderOptions* options)
 {
     QString problem;
-    const auto frameMs = milliseconds(parser, QStringLiteral("frame-time"), &problem);
-    const auto pauseMs = frameMs ? milliseconds(parser, QStringLiteral("pause"), &problem) : std::nullopt;
+    const auto frameMs = milliseconds(given, QStringLiteral("frame-time"), &problem);
+    const auto pauseMs = frameMs ? milliseconds(given, QStringLiteral("pause"), &problem) : std::nullopt;
     if (!frameMs || !pauseMs)
         return problem;
-    if (parser.isSet("animate"))
+    if (given.values.contains(QStringLiteral("animate")))
         options->animation = AnimationOptions {options->lastDepth, *frameMs, *pauseMs};
-    else if (parser.isSet("frame-time") || parser.isSet("pause"))
+    else if (given.values.contains(QStringLiteral("frame-time"))
+        || given.values.contains(QStringLiteral("pause")))
         return QStringLiteral("--%1 is the time of an animation's frame: give --animate too")
-            .arg(parser.isSet("frame-time") ? QStringLiteral("frame-time") : QStringLiteral("pause"));
+            .arg(given.values.contains(QStringLiteral("frame-time")) ? QStringLiteral("frame-time")
+                                                                     : QStringLiteral("pause"));
     return {};
 }
 
 // Each value on its own, the size as `format` takes it, or as the largest
 // any format takes where that is null, as a record's values are checked.
 std::optional<RenderOptions> readValues(
-    const QCommandLineParser& parser, const PictureFormat* format, QString* error)
+    const GivenOptions& given, const PictureFormat* format, QString* error)
 {
-    if (!parser.positionalArguments().isEmpty()) {
-        *error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+    if (!given.positional.isEmpty()) {
+        *error = QStringLiteral("unexpected argument '%1'").arg(given.positional.constFirst());
         return std::nullopt;
     }
     RenderOptions options;
-    options.figure.fill = parser.isSet("fill");
-    options.figure.shaded = parser.isSet("shade");
-    options.picture.smooth = parser.isSet("smooth");
-    for (const QString& problem : {readDepths(parser, &options), readSize(parser, format, &options),
-             readColours(parser, &options), readAnimation(parser, &options)}) {
+    options.figure.fill = given.values.contains(QStringLiteral("fill"));
+    options.figure.shaded = given.values.contains(QStringLiteral("shade"));
+    options.picture.smooth = given.values.contains(QStringLiteral("smooth"));
+    for (const QString& problem : {readDepths(given, &options), readSize(given, format, &options),
+             readColours(given, &options), readAnimation(given, &options)}) {
         if (!problem.isEmpty()) {
             *error = problem;
             return std::nullopt;
@@ -344,19 +276,91 @@ QString combinationProblem(const RenderOptions& options)
     return {};
 }
 
+// The options recorded in `file`, put into `given`. The record's values are
+// outside input too: checked as the command line's are, and refused as a
+// damaged record.
+bool takeRecord(const QString& file, GivenOptions* given, QString* error)
+{
+    const std::optional<QStringList> recorded = PictureRecord::readOptions(file, error);
+    if (!recorded)
+        return false;
+    QCommandLineParser alone;
+    declareOptions(alone);
+    GivenOptions record;
+    QString why;
+    const auto noLike = [](const QString&, GivenOptions*) { return false; };
+    if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded)
+        || !collect(alone, &record, noLike) || !readValues(record, nullptr, &why)) {
+        *error = QStringLiteral("cannot take the figure from '%1': its record is damaged (%2)")
+                     .arg(file, why.isEmpty() ? alone.errorText() : why);
+        return false;
+    }
+    record.values.remove(QStringLiteral("output"));
+    for (auto value = record.values.cbegin(); value != record.values.cend(); ++value)
+        given->values.insert(value.key(), value.value());
+    return true;
+}
+
 } // namespace
 
-std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QString* error)
+void declareOptions(QCommandLineParser& parser)
 {
-    const QString output = parser.value("output");
-    if (output.isEmpty()) {
+    parser.setApplicationDescription(
+        QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
+                       "Every format is drawn on the CPU, with no display and no OpenGL.\n"
+                       "Every picture says how it was made; --like takes that back.\n\n"
+                       "Examples:\n"
+                       "  hexagram-render -d 5 -f -s -c gold --background '#102040' --size 1920x1080 "
+                       "--smooth -o pictures/desktop.png\n"
+                       "  hexagram-render -d 4 -f --background transparent -o pictures/overlay.png\n"
+                       "  hexagram-render --like pictures/overlay.png --size 8192 -o pictures/poster.png\n"
+                       "  hexagram-render -d 1-7 -f -s -o series/star-%d.svg\n"
+                       "  hexagram-render -d 1-7 -f -s --animate --size 400 -o animation/growing.png\n"
+                       "  hexagram-render -d 6 -f --size 3508x4961 --dpi 300 -o print/a4.pdf")
+            .arg(formatTitleList()));
+    // Not addHelpOption(): its --help-all lists Qt's own options, which this
+    // tool does not take, since it reads its options before Qt starts.
+    parser.addOption({{"h", "help"}, "Displays this help."});
+    parser.addVersionOption();
+    parser.addOptions(pictureOptions());
+}
+
+QList<QCommandLineOption> pictureOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const CommandOption& option : commandOptionTable())
+        options.append({option.names, option.help, option.valueName, option.defaultValue});
+    return options;
+}
+
+QString helpText(const QCommandLineParser& parser)
+{
+    // Without an application object the parser cannot name the program.
+    return parser.helpText()
+        .replace(QStringLiteral("<executable_name>"), QCoreApplication::applicationName())
+        .trimmed();
+}
+
+std::optional<GivenOptions> givenOptions(const QCommandLineParser& parser, QString* error)
+{
+    GivenOptions given;
+    if (!collect(parser, &given,
+            [&](const QString& file, GivenOptions* into) { return takeRecord(file, into, error); }))
+        return std::nullopt;
+    return given;
+}
+
+std::optional<RenderOptions> readOptions(const GivenOptions& given, QString* error)
+{
+    const QString output = given.values.value(QStringLiteral("output"));
+    if (output.isEmpty() && given.positional.isEmpty()) {
         *error = QStringLiteral("no output file: give one with -o FILE");
         return std::nullopt;
     }
-    const PictureFormat* format = pictureFormat(parser, output, error);
+    const PictureFormat* format = pictureFormat(given, output, error);
     if (!format)
         return std::nullopt;
-    std::optional<RenderOptions> options = readValues(parser, format, error);
+    std::optional<RenderOptions> options = readValues(given, format, error);
     if (!options)
         return std::nullopt;
     options->output = output;
@@ -383,50 +387,6 @@ std::vector<std::pair<FigureParameters, QString>> RenderOptions::files() const
         each.emplace_back(atDepth, QString(output).replace(QStringLiteral("%d"), QString::number(depth)));
     }
     return each;
-}
-
-std::optional<QStringList> withRecordedOptions(const QCommandLineParser& given, QString* error)
-{
-    const QList<QCommandLineOption> options = pictureOptions();
-    const auto declared = [&](const QString& name) {
-        return std::find_if(options.cbegin(), options.cend(),
-            [&](const QCommandLineOption& option) { return option.names().contains(name); });
-    };
-    // The parser keeps each option's values in the order given, under all
-    // its names at once: the next one of each belongs to its next mention.
-    QHash<QString, qsizetype> used;
-    QStringList words;
-    for (const QString& name : given.optionNames()) {
-        const auto option = declared(name);
-        if (option == options.cend())
-            continue;
-        const QString longName = option->names().constLast();
-        if (option->valueName().isEmpty()) {
-            words << QStringLiteral("--") + longName;
-            continue;
-        }
-        const QString value = given.values(name).at(used[longName]++);
-        if (longName != QLatin1String("like")) {
-            words << QStringLiteral("--%1=%2").arg(longName, value);
-            continue;
-        }
-        const std::optional<QStringList> recorded = PictureRecord::readOptions(value, error);
-        if (!recorded)
-            return std::nullopt;
-        // The record's values are outside input too: checked as the command
-        // line's are, and refused as a damaged record.
-        QCommandLineParser alone;
-        declareOptions(alone);
-        QString why;
-        if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded)
-            || !readValues(alone, nullptr, &why)) {
-            *error = QStringLiteral("cannot take the figure from '%1': its record is damaged (%2)")
-                         .arg(value, why.isEmpty() ? alone.errorText() : why);
-            return std::nullopt;
-        }
-        words << *recorded;
-    }
-    return words << QStringLiteral("--") << given.positionalArguments();
 }
 
 std::optional<QColor> colourNamed(const QString& text)

@@ -9,6 +9,7 @@
 #include "pictureoptions.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,15 @@
 class QCommandLineOption;
 class QCommandLineParser;
 struct PictureFormat;
+
+// The value each option ends with, by its long name: the last one given,
+// with the record of each --like in its place; a switch that is given has
+// an empty one. Then the arguments that are no options.
+struct GivenOptions
+{
+    QHash<QString, QString> values;
+    QStringList positional;
+};
 
 struct RenderOptions
 {
@@ -44,21 +54,21 @@ struct RenderOptions
 void declareOptions(QCommandLineParser& parser);
 // The help, with the program's name in it.
 QString helpText(const QCommandLineParser& parser);
-// The parsed options, checked; or nothing, and what is wrong with them.
-std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QString* error);
 // What is wrong with the command line `arguments` (the program's name
 // first) that the parser could not take, in the tool's own words, with a
 // hint where a short option is a likely mix-up; `fallback` where it finds
 // nothing to say. Also an argument that is no option's, where the parser
 // took it.
 QString commandLineProblem(const QStringList& arguments, const QString& fallback = {});
-// The options hexagram-render takes besides help and its version.
+// The options hexagram-render takes besides help and its version, as
+// commandOptionTable() declares them.
 QList<QCommandLineOption> pictureOptions();
-// The command `given` has parsed, as one word for each option in the order
-// given, with each --like FILE, where it is an option, replaced by the
-// options recorded in FILE, so that options after it override them; then
-// "--" and the other arguments, as they were. Or nothing, and why not.
-std::optional<QStringList> withRecordedOptions(const QCommandLineParser& given, QString* error);
+// The options `parser` has parsed, in the order given, with each --like
+// FILE, where it is an option, replaced by the options recorded in FILE, so
+// that options after it override them. Or nothing, and why not.
+std::optional<GivenOptions> givenOptions(const QCommandLineParser& parser, QString* error);
+// Those options, checked; or nothing, and what is wrong with them.
+std::optional<RenderOptions> readOptions(const GivenOptions& given, QString* error);
 // The base colour `text` names: "#rrggbb", or one of the colour names Qt
 // knows, in any case; nothing for anything else, such as "#rgb",
 // "#aarrggbb", or a name with spaces around it.

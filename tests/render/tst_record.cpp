@@ -6,6 +6,7 @@
 // hexagram did not write, or whose record is damaged or hostile, refused in
 // one line.
 #include "rendertool.h"
+#include "version.h"
 
 #include <QBuffer>
 #include <QDir>
