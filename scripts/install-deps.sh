@@ -42,7 +42,7 @@ for arg in "$@"; do
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev binutils lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime pngcheck imagemagick"
-        packages="$packages openbox wl-clipboard"
+        packages="$packages openbox wl-clipboard zsh bash-completion python3-pil ffmpeg"
         # Without what they recommend: mail, network and keyring tools.
         lean="$lean devscripts autopkgtest mmdebstrap uidmap"
         ;;

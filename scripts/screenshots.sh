@@ -198,10 +198,17 @@ xdotool key Escape
     -o "$out_dir/depth7-filled-shaded.png"
 echo "screenshots.sh: wrote $out_dir/depth7-filled-shaded.png"
 
-# One pixel of the page for each of its points, as the PDF was drawn.
+# One pixel of the page for each of the picture's, at the 96 dots per inch
+# the PDF was made at.
 "$build_dir/hexagram-render" --depth 7 --fill --shade --color "$pdf_color" --size 800 -o "$tmp/star.pdf"
-pdftoppm -r 72 -png -singlefile "$tmp/star.pdf" "$out_dir/render-pdf-page"
+pdftoppm -r 96 -png -singlefile "$tmp/star.pdf" "$out_dir/render-pdf-page"
 echo "screenshots.sh: wrote $out_dir/render-pdf-page.png"
+
+# The figure growing, as an animated PNG small enough to load at once; a
+# viewer that plays no animation shows its deepest figure.
+"$build_dir/hexagram-render" --depth 1-7 --fill --shade --color gold --background '#102040' --smooth \
+    --animate --frame-time 400 --size 240 -o "$out_dir/render-growing.png"
+echo "screenshots.sh: wrote $out_dir/render-growing.png"
 
 # A desktop background, and a transparent PNG laid over a light page whose
 # lines of "text" run on under the figure, to show that only the figure's
