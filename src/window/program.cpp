@@ -6,11 +6,13 @@
 #include "program.h"
 
 #include "mainwindow.h"
+#include "shrunkpainting.h"
 #include "startupcheck.h"
 #include "translations.h"
 #include "wgl.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <memory>
@@ -40,6 +42,8 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     QApplication app(argc, argv);
     installToolkitTranslation(app);
     installMessageTranslation(app);
+    if (QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->devicePixelRatio() < 1)
+        app.installEventFilter(new ShrunkPainting(&app));
 
     // The window lives for the whole run; closing it, the last window, ends
     // the event loop. Declared after the application, it goes before it.
