@@ -45,6 +45,11 @@ bool StartupCheck::hasUsableScale() const
     return check(ScreenCheck::whyNoScale());
 }
 
+double StartupCheck::factorToFit(QSize size)
+{
+    return ScreenCheck::factorToFit(size);
+}
+
 bool StartupCheck::fitsOnScreen(QSize size) const
 {
     return check(ScreenCheck::whyNotOnScreen(size));

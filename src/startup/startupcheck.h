@@ -52,9 +52,15 @@ public:
     void release();
     // Whether this platform puts windows on a screen; if not, says so.
     bool showsWindows() const;
-    // Whether a window of `size`, in Qt's scaled pixels, fits on the primary
-    // screen; if not, says so. The window system cannot show a larger one
-    // whole, and X gives up on frames past its limits.
+    // The QT_SCALE_FACTOR at which a window of `size`, in Qt's scaled
+    // pixels, with its frame, fits the work area of the screen it opens on;
+    // 0 where it fits as it is, or cannot fit at a size that can be read.
+    // Qt takes the factor only in a new application object.
+    static double factorToFit(QSize size);
+    // Whether a window of `size`, in Qt's scaled pixels, fits the work area
+    // of the screen it opens on, at half its size or more; if not, says so.
+    // The window system cannot show a larger one whole, X gives up on frames
+    // past its limits, and the panel's texts cannot be read below half.
     bool fitsOnScreen(QSize size) const;
     // Whether the view can draw with its context, made and not yet used;
     // null where none could be made. If not, says why.

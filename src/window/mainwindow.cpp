@@ -36,7 +36,7 @@ void describeView(QWidget* viewWidget, const wGL* view, const WGUI* panel)
 QWidget* createMainWindow()
 {
     auto* wmain = new QWidget;
-    wmain->setFixedSize(1000, 800);
+    wmain->setFixedSize(mainWindowSize);
     wmain->setWindowTitle(QCoreApplication::translate("MainWindow", "Гексаграмма"));
     // It cannot be resized, so no decoration offers to maximise it.
     wmain->setWindowFlag(Qt::WindowMaximizeButtonHint, false);

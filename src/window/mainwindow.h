@@ -4,6 +4,8 @@
 // mainwindow.h: builds the program's one window.
 #pragma once
 
+#include <QSize>
+
 class QWidget;
 class wGL;
 
@@ -11,6 +13,9 @@ class wGL;
 // 800 x 800 square, the control panel beside it, driving the view. The window
 // has no parent; the caller owns it.
 QWidget* createMainWindow();
+
+// The window's fixed size, in Qt's scaled pixels, whatever the scale.
+inline constexpr QSize mainWindowSize(1000, 800);
 
 // The view of a window createMainWindow() built. The view is a native window
 // of its own inside a container widget named "view", so it is no child
