@@ -6,12 +6,15 @@
 #include "program.h"
 
 #include "mainwindow.h"
+#include "programicon.h"
 #include "shrunkpainting.h"
 #include "startupcheck.h"
 #include "translations.h"
 #include "wgl.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -29,6 +32,17 @@ constexpr qint64 frameBytes = qint64(4) * 800 * 800 * 4 * 4;
 // first measures the screen at the scale asked for, the second is scaled to
 // fit it, a third only where the first scale was too far off to measure by.
 constexpr int mostStarts = 3;
+
+// The icon the program installs, drawn at the sizes taskbars and task
+// switchers ask for: X11 ones read these pictures from the window
+// (_NET_WM_ICON); on Wayland the desktop entry names the installed one.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 22, 24, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(ProgramIcon::picture(side)));
+    return icon;
+}
 
 // The command line as the program was given it: each application object
 // takes Qt's own options out of the one it is made with, and keeps its
@@ -91,6 +105,7 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
         return 1;
     installToolkitTranslation(*app);
     installMessageTranslation(*app);
+    QApplication::setWindowIcon(programIcon());
     if (QGuiApplication::primaryScreen()->devicePixelRatio() < 1)
         app->installEventFilter(new ShrunkPainting(&*app));
 
