@@ -255,7 +255,8 @@ void tst_Startup::failsWithOneLine_data()
         << "a factor of 0.5 or more" << false;
     QTest::newRow("QT_SCREEN_SCALE_FACTORS below half")
         << QStringList {"DISPLAY=$DISPLAY", "QT_SCREEN_SCALE_FACTORS=0.4"} << QStringList()
-        << "cannot open a window: scaled by 0.4" << "a factor of 0.5 or more" << false;
+        << "cannot open a window: scaled by 0.4"
+        << "a factor of 0.5 or more" << false;
     QTest::newRow("QT_SCALE_FACTOR so small the window has no pixels")
         << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=1e-9"} << QStringList()
         << "cannot open a window: scaled by 1e-09, the 1000 x 800 window is too small to read"
@@ -427,8 +428,9 @@ void tst_Startup::theWindowFitsTheScreen()
     start(program, settings + QStringList {QStringLiteral("DISPLAY=") + server.display}, {});
     if (!fits) {
         verifyFailsWithOneLine(program,
-            QStringLiteral("hexagram: cannot open a window: the screen's work area, %1 x %2, is too small for "
-                           "the 1000 x 800 window at a size that can be read")
+            QStringLiteral(
+                "hexagram: cannot open a window: the screen's work area, %1 x %2, is too small for "
+                "the 1000 x 800 window at a size that can be read")
                 .arg(screen.width())
                 .arg(screen.height()),
             "larger screen");

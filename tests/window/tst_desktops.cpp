@@ -80,6 +80,8 @@ public:
     // Where the main window's inside is on the screen; empty until it is
     // there. Read while no dialog is open.
     virtual QRect windowArea() = 0;
+    // The whole screen as it shows now; null where it cannot be read.
+    virtual QImage screen() = 0;
     // Asks for the main window to be closed, or maximised, as this desktop
     // offers it; says why not, or nothing when done.
     virtual QString askToClose(const QRect& area) = 0;
@@ -156,6 +158,19 @@ public:
         const xwindows::Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
             c(), xcb_translate_coordinates(c(), window, root(), 0, 0), nullptr));
         return at ? QRect(QPoint(at->dst_x, at->dst_y), windowSize) : QRect();
+    }
+
+    QImage screen() override
+    {
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c())).data;
+        const xwindows::Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(c(),
+            xcb_get_image(
+                c(), XCB_IMAGE_FORMAT_Z_PIXMAP, root(), 0, 0, s->width_in_pixels, s->height_in_pixels, ~0U),
+            nullptr));
+        return image ? QImage(xcb_get_image_data(image.get()), s->width_in_pixels, s->height_in_pixels,
+                   s->width_in_pixels * 4, QImage::Format_RGB32)
+                           .copy()
+                     : QImage();
     }
 
     // As a task bar or the title bar's button asks: the window manager then
@@ -336,6 +351,12 @@ public:
     }
 
     // weston offers no close of its own: Qt's title bar does.
+    QImage screen() override
+    {
+        QString error;
+        return capture(&error);
+    }
+
     QString askToClose(const QRect& area) override
     {
         return click(QPoint(area.right(), area.top()) + qtCloseButton);
@@ -584,19 +605,37 @@ void tst_Desktops::keysOnTheViewReachTheMenuAndTheWindow_data()
 {
     QTest::addColumn<QString>("desktop");
     QTest::addColumn<QString>("keys"); // unused
+    QTest::addColumn<bool>("panelFirst"); // a click on the panel's fill box before the right click
 
-    addDesktops({"openbox", "weston"}, "right click, Escape, F1", {});
+    for (const char* name : {"openbox", "weston"}) {
+        QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(": right click, Escape, F1")))
+            << name << QString() << false;
+        QTest::newRow(
+            qPrintable(QLatin1String(name) + QLatin1String(": panel click, right click, Escape, F1")))
+            << name << QString() << true;
+    }
 }
 
 // weston gives the keyboard to the view's own surface after a click on it:
-// Escape still closes the menu the click opened, and a shortcut still works.
+// Escape still closes the menu the click opened, and a shortcut still works;
+// as well after a click on the panel had the keyboard on the window.
 void tst_Desktops::keysOnTheViewReachTheMenuAndTheWindow()
 {
     QFETCH(QString, desktop);
+    QFETCH(bool, panelFirst);
 
     Desktop* on = this->desktop(desktop);
     if (!on || !startProgram(on))
         return;
+    if (panelFirst) {
+        // The fill box, at the panel's top left: the figure's middle fills.
+        QCOMPARE(on->click(area.topLeft() + QPoint(818, 20)), QString());
+        QVERIFY2(waitFor([&] {
+            const QImage shown = on->screen();
+            return !shown.isNull() && shown.pixel(area.topLeft() + QPoint(400, 400)) == qRgb(255, 255, 255);
+        }),
+            "the click on the fill box filled no figure");
+    }
     QCOMPARE(on->click(area.topLeft() + QPoint(300, 300), 3), QString());
     VERIFY_OPEN_WINDOWS(baseline + 1, 10000);
     QCOMPARE(keys(QStringLiteral("Escape")), QString());

@@ -187,8 +187,8 @@ QRect tst_Screens::workArea() const
 
 QRect tst_Screens::placeOf(xcb_window_t window) const
 {
-    const xwindows::Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
-        c(), xcb_translate_coordinates(c(), window, root(), 0, 0), nullptr));
+    const xwindows::Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c(), xcb_translate_coordinates(c(), window, root(), 0, 0), nullptr));
     const xwindows::Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(c(), xcb_get_geometry(c(), window), nullptr));
     return at && geometry ? QRect(at->dst_x, at->dst_y, geometry->width, geometry->height) : QRect();
@@ -210,8 +210,8 @@ QImage tst_Screens::grab(const QRect& area) const
         nullptr));
     if (!reply)
         return {};
-    const QImage image(xcb_get_image_data(reply.get()), area.width(), area.height(), area.width() * 4,
-        QImage::Format_RGB32);
+    const QImage image(
+        xcb_get_image_data(reply.get()), area.width(), area.height(), area.width() * 4, QImage::Format_RGB32);
     return image.copy();
 }
 
@@ -230,8 +230,8 @@ void tst_Screens::opensWholeOnTheScreen_data()
     QTest::newRow("1366 x 768 at 1.25") << QSize(1366, 768) << QStringLiteral("1.25") << false << 0.0;
     QTest::newRow("1920 x 1080: as it is") << QSize(1920, 1080) << QString() << false << 1.0;
     QTest::newRow("3840 x 2160 at 2: as it is") << QSize(3840, 2160) << QStringLiteral("2") << false << 2.0;
-    QTest::newRow("1920 x 1080 at 0.5: as it is") << QSize(1920, 1080) << QStringLiteral("0.5") << false
-                                                  << 0.5;
+    QTest::newRow("1920 x 1080 at 0.5: as it is")
+        << QSize(1920, 1080) << QStringLiteral("0.5") << false << 0.5;
 }
 
 // The window, with its frame, lies inside the work area; its panel shows
@@ -294,14 +294,14 @@ void tst_Screens::opensWholeOnTheScreen()
         const char* name;
         QRect area;
         bool upright; // its strips at the top and bottom, not left and right
-    } controls[] = {{"fill box", content(form.cbFill), false},
-        {"shading box", content(form.cbChangeColor), false},
-        {"colour button", form.pbColor->geometry(), false}, {"label", content(form.textLabel1), false},
-        {"slider", form.slider1->geometry(), true}};
+    } controls[]
+        = {{"fill box", content(form.cbFill), false}, {"shading box", content(form.cbChangeColor), false},
+            {"colour button", form.pbColor->geometry(), false}, {"label", content(form.textLabel1), false},
+            {"slider", form.slider1->geometry(), true}};
     for (const auto& control : controls) {
         const QRect area = onScreen(control.area);
-        QVERIFY2(shown.rect().contains(area), qPrintable(QStringLiteral("the %1 is past the window's edge")
-                                                      .arg(QLatin1String(control.name))));
+        QVERIFY2(shown.rect().contains(area),
+            qPrintable(QStringLiteral("the %1 is past the window's edge").arg(QLatin1String(control.name))));
         const int strip = std::max(2, (control.upright ? area.height() : area.width()) / 8);
         const QRect first = control.upright ? QRect(area.topLeft(), QSize(area.width(), strip))
                                             : QRect(area.topLeft(), QSize(strip, area.height()));
@@ -318,8 +318,8 @@ void tst_Screens::opensWholeOnTheScreen()
     }
 
     const QPoint box = inside.topLeft() + onScreen(form.cbFill->geometry()).center();
-    QCOMPARE(x->input({"mousemove", QString::number(box.x()), QString::number(box.y()), "click", "1"}),
-        QString());
+    QCOMPARE(
+        x->input({"mousemove", QString::number(box.x()), QString::number(box.y()), "click", "1"}), QString());
     const int side = qRound(800 * used);
     FigureParameters filled;
     filled.fill = true;
