@@ -17,6 +17,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -515,6 +517,7 @@ struct Toplevel
     QString surface; // its xdg_surface@N
     QString parent;
     QString title;
+    int width = 0; // with the title bar Qt draws, as the compositor is told
 };
 
 // The client's top-level surfaces in the order it made them. An id may be
@@ -530,6 +533,8 @@ QList<Toplevel> toplevels(const QString& log, QStringList* popupParents)
         QStringLiteral(R"re(rq (xdg_toplevel@\d+)\.set_title\("([^"]*)"\))re"));
     static const QRegularExpression popup(
         QStringLiteral(R"re(rq xdg_surface@\d+\.get_popup\(new id xdg_popup@\d+, (xdg_surface@\d+),)re"));
+    static const QRegularExpression sized(
+        QStringLiteral(R"re(rq (xdg_surface@\d+)\.set_window_geometry\(-?\d+, -?\d+, (\d+), \d+\))re"));
     QList<Toplevel> found;
     const auto last = [&](const QString& id) -> Toplevel* {
         for (auto it = found.rbegin(); it != found.rend(); ++it)
@@ -549,6 +554,13 @@ QList<Toplevel> toplevels(const QString& log, QStringList* popupParents)
                 toplevel->title = t.captured(2);
         } else if (const auto u = popup.match(line); u.hasMatch()) {
             *popupParents << u.captured(1);
+        } else if (const auto w = sized.match(line); w.hasMatch()) {
+            for (auto it = found.rbegin(); it != found.rend(); ++it) {
+                if (it->surface == w.captured(1)) {
+                    it->width = w.captured(2).toInt();
+                    break;
+                }
+            }
         }
     }
     return found;
@@ -629,6 +641,19 @@ void tst_Wayland::theMenuAndEveryDialogBelongToTheWindow()
         const qsizetype found = titles.indexOf(dialog.title, at);
         QVERIFY2(found >= 0, qPrintable(dialog.name + ": " + all));
         at = found + 1;
+    }
+    // Qt's title bar here centres the title in a 14-pixel font on the whole
+    // width and cuts it where its buttons begin, 76 pixels from the right
+    // edge: each title shows whole with that much room on either side.
+    QFont titleFont;
+    titleFont.setPixelSize(14);
+    for (const Toplevel& each : QList<Toplevel> {window} + others) {
+        const int needed = QFontMetrics(titleFont).horizontalAdvance(each.title) + 2 * 76;
+        QVERIFY2(each.width >= needed,
+            qPrintable(QStringLiteral("'%1' is %2 pixels wide, its title bar shows the title whole from %3")
+                           .arg(each.title)
+                           .arg(each.width)
+                           .arg(needed)));
     }
 }
 
