@@ -6,7 +6,6 @@
 #include "shrunkpainting.h"
 
 #include <QEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -20,22 +19,20 @@ bool ShrunkPainting::eventFilter(QObject* watched, QEvent* event)
     if (drawing || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    QWidget* window = widget->window();
     switch (event->type()) {
     case QEvent::UpdateRequest:
-        // Qt paints a window when it asks for an update; a widget cannot be
-        // drawn from inside a paint event.
-        if (widget == window)
-            draw(window);
+        // Qt paints a window's widgets as it asks for the window's update;
+        // a widget cannot be drawn from inside a paint event.
+        if (widget->isWindow())
+            draw(widget);
         return false;
     case QEvent::Paint:
-        if (widget == window)
-            paint(window, static_cast<QPaintEvent*>(event)->region());
-        else if (!paintedWhole.contains(window))
-            window->update();
+        paint(widget);
         return true;
     case QEvent::Destroy:
         pictures.remove(widget);
+        askedWhole.remove(widget);
+        paintingWhole.remove(widget);
         return false;
     default:
         return false;
@@ -50,29 +47,38 @@ void ShrunkPainting::draw(QWidget* window)
     drawing = true;
     window->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     drawing = false;
+
+    if (!askedWhole.remove(window))
+        return;
+    // This round paints the window whole; its paint events follow at once.
+    paintingWhole.insert(window);
+    const QPointer<QWidget> painted(window);
+    QMetaObject::invokeMethod(
+        this, [this, painted] { paintingWhole.remove(painted.data()); }, Qt::QueuedConnection);
 }
 
-void ShrunkPainting::paint(QWidget* window, const QRegion& region)
+void ShrunkPainting::paint(QWidget* widget)
 {
-    // Qt places a part of the window as wrong as a widget in it.
-    if (region != QRegion(window->rect())) {
-        window->update();
-        return;
-    }
+    QWidget* window = widget->window();
     const QImage picture = pictures.value(window);
-    if (picture.isNull()) {
-        window->update();
-        return;
+    if (!picture.isNull()) {
+        // Qt's painter stands at the widget's place in unscaled pixels.
+        QPainter painter(widget);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(-widget->mapTo(window, QPoint()));
+        const qreal ratio = window->devicePixelRatioF();
+        painter.scale(ratio, ratio);
+        painter.drawImage(QPoint(), picture);
     }
-    QPainter painter(window);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const qreal ratio = window->devicePixelRatioF();
-    painter.scale(ratio, ratio);
-    painter.drawImage(QPoint(), picture);
+    // What Qt painted it placed wrong, but for a round that paints all.
+    if (!paintingWhole.contains(window))
+        paintWhole(window);
+}
 
-    // The children's paint events of this round come next, and are covered.
-    paintedWhole.insert(window);
-    QPointer<QWidget> painted(window);
-    QMetaObject::invokeMethod(
-        this, [this, painted] { paintedWhole.remove(painted.data()); }, Qt::QueuedConnection);
+void ShrunkPainting::paintWhole(QWidget* window)
+{
+    if (askedWhole.contains(window))
+        return;
+    askedWhole.insert(window);
+    window->update();
 }

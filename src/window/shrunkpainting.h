@@ -13,18 +13,19 @@
 class QWidget;
 
 // Qt 6.4's QPainter takes a device pixel ratio below 1 as 1
-// (QPainterPrivate::effectiveDevicePixelRatio), so on a window scaled down
+// (QPainterPrivate::effectiveDevicePixelRatio), so in a window scaled down
 // every widget paints at its full logical size, at its logical place in the
 // smaller backing store: the panel's controls land past the window's edge
 // and dialogs are cut. Installed on the application where the screen's
-// ratio is below 1, this filter lets each window paint only as a whole: it
-// draws the window into a picture at its logical size, with its children,
-// and paints that picture scaled down onto the window; the children's own
-// paint events, which would draw in the wrong place, are dropped, and a
-// child that changes has its window painted again. Input and accessibility
-// are untouched, as the widgets' geometry is right. Can go once Qt paints at
-// ratios below 1 itself (not so up to Qt 6.7); tst_screens shows it, reading
-// the panel back at factors below 1.
+// ratio is below 1, this filter draws each window, as Qt asks for its
+// update, into a picture at its logical size, children and all; and every
+// widget's paint event, instead of painting the widget, paints that picture
+// scaled down, placed where Qt's painter has it, so that whatever part Qt
+// paints shows the right pixels. A part Qt places wrong, the window is then
+// painted whole. Input and accessibility are untouched, as the widgets'
+// geometry is right. Can go once Qt paints at ratios below 1 itself (not so
+// up to Qt 6.7); tst_screens shows it, reading the panel back at factors
+// below 1.
 class ShrunkPainting : public QObject
 {
     Q_OBJECT
@@ -37,13 +38,14 @@ protected:
 
 private:
     void draw(QWidget* window);
-    void paint(QWidget* window, const QRegion& region);
+    void paint(QWidget* widget);
+    void paintWhole(QWidget* window);
 
     // Set while a window is drawn into its picture: its widgets paint then.
     bool drawing = false;
     // Each window's picture, drawn as a round of painting begins.
     QHash<QWidget*, QImage> pictures;
-    // Windows painted whole in this round of painting, whose children's
-    // paint events follow theirs.
-    QSet<QWidget*> paintedWhole;
+    // Windows asked to be painted whole, and those being painted whole now.
+    QSet<QWidget*> askedWhole;
+    QSet<QWidget*> paintingWhole;
 };
