@@ -220,7 +220,7 @@ void tst_Screens::opensWholeOnTheScreen_data()
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QString>("factor"); // QT_SCALE_FACTOR, none where empty
     QTest::addColumn<bool>("panel"); // a 30-pixel panel at the bottom
-    QTest::addColumn<double>("scale"); // where the window keeps the scale asked for; else 0
+    QTest::addColumn<double>("scale"); // where the window keeps the scale asked for; else 0, fitted below it
 
     QTest::newRow("1024 x 600, a netbook") << QSize(1024, 600) << QString() << false << 0.0;
     QTest::newRow("1280 x 720") << QSize(1280, 720) << QString() << false << 0.0;
@@ -230,13 +230,17 @@ void tst_Screens::opensWholeOnTheScreen_data()
     QTest::newRow("1366 x 768 at 1.25") << QSize(1366, 768) << QStringLiteral("1.25") << false << 0.0;
     QTest::newRow("1920 x 1080: as it is") << QSize(1920, 1080) << QString() << false << 1.0;
     QTest::newRow("3840 x 2160 at 2: as it is") << QSize(3840, 2160) << QStringLiteral("2") << false << 2.0;
+    QTest::newRow("3840 x 2160 at 3: brought down")
+        << QSize(3840, 2160) << QStringLiteral("3") << false << 0.0;
+    QTest::newRow("1920 x 1080 at 0.75: as it is")
+        << QSize(1920, 1080) << QStringLiteral("0.75") << false << 0.75;
     QTest::newRow("1920 x 1080 at 0.5: as it is")
         << QSize(1920, 1080) << QStringLiteral("0.5") << false << 0.5;
 }
 
 // The window, with its frame, lies inside the work area; its panel shows
-// its five controls whole, and a click on the fill box fills the figure
-// the view draws exactly at that scale.
+// its five controls whole, a click on the fill box fills the figure the
+// view draws exactly at that scale, and the keyboard works the next box.
 void tst_Screens::opensWholeOnTheScreen()
 {
     QFETCH(QSize, screen);
@@ -271,7 +275,8 @@ void tst_Screens::opensWholeOnTheScreen()
     if (scale > 0)
         QCOMPARE(used, scale);
     else
-        QVERIFY2(used >= 0.5 && used < 1, qPrintable(QStringLiteral("scaled by %1").arg(used)));
+        QVERIFY2(used >= 0.5 && used < (factor.isEmpty() ? 1 : factor.toDouble()),
+            qPrintable(QStringLiteral("scaled by %1").arg(used)));
 
     // The form laid out here as the program lays it out, in Qt's pixels,
     // tells where each control stands in the window.
@@ -329,6 +334,15 @@ void tst_Screens::opensWholeOnTheScreen()
         return faults.isEmpty();
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
+
+    // The keyboard goes on from the box the click focused, to the next one.
+    QCOMPARE(x->input({"key", "--delay", "50", "Tab", "space"}), QString());
+    filled.shaded = true;
+    waitFor([&] {
+        faults = check->faults(grab(QRect(inside.topLeft(), QSize(side, side))), filled);
+        return faults.isEmpty();
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("after Tab and Space: ") + faults));
 }
 
 // X11 taskbars and task switchers read the window's pictures of its icon:
