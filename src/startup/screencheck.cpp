@@ -95,7 +95,10 @@ double ScreenCheck::factorToFit(QSize size)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return 0;
+    // Refused as it is; at a scale that small the screen's size overflows.
     const qreal ratio = screen->devicePixelRatio();
+    if (ratio < minimumScale)
+        return 0;
     double scale = fittingScale(size, room(*screen));
     if (scale >= ratio)
         return 0;

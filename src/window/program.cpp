@@ -106,7 +106,7 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     installToolkitTranslation(*app);
     installMessageTranslation(*app);
     QApplication::setWindowIcon(programIcon());
-    if (QGuiApplication::primaryScreen()->devicePixelRatio() < 1)
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->devicePixelRatio() < 1)
         app->installEventFilter(new ShrunkPainting(&*app));
 
     // The window lives for the whole run; closing it, the last window, ends
