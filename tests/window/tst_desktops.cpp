@@ -168,7 +168,7 @@ public:
                 c(), XCB_IMAGE_FORMAT_Z_PIXMAP, root(), 0, 0, s->width_in_pixels, s->height_in_pixels, ~0U),
             nullptr));
         return image ? QImage(xcb_get_image_data(image.get()), s->width_in_pixels, s->height_in_pixels,
-                   s->width_in_pixels * 4, QImage::Format_RGB32)
+                   qsizetype(s->width_in_pixels) * 4, QImage::Format_RGB32)
                            .copy()
                      : QImage();
     }

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -210,8 +211,8 @@ QImage tst_Screens::grab(const QRect& area) const
         nullptr));
     if (!reply)
         return {};
-    const QImage image(
-        xcb_get_image_data(reply.get()), area.width(), area.height(), area.width() * 4, QImage::Format_RGB32);
+    const QImage image(xcb_get_image_data(reply.get()), area.width(), area.height(),
+        qsizetype(area.width()) * 4, QImage::Format_RGB32);
     return image.copy();
 }
 
@@ -294,15 +295,16 @@ void tst_Screens::opensWholeOnTheScreen()
     const auto content = [](QWidget* control) {
         return QRect(control->pos(), control->sizeHint().boundedTo(control->size()));
     };
-    const struct
+    struct Control
     {
-        const char* name;
+        const char* name = nullptr;
         QRect area;
-        bool upright; // its strips at the top and bottom, not left and right
-    } controls[]
-        = {{"fill box", content(form.cbFill), false}, {"shading box", content(form.cbChangeColor), false},
+        bool upright = false; // its strips at the top and bottom, not left and right
+    };
+    const std::array<Control, 5> controls {
+        {{"fill box", content(form.cbFill), false}, {"shading box", content(form.cbChangeColor), false},
             {"colour button", form.pbColor->geometry(), false}, {"label", content(form.textLabel1), false},
-            {"slider", form.slider1->geometry(), true}};
+            {"slider", form.slider1->geometry(), true}}};
     for (const auto& control : controls) {
         const QRect area = onScreen(control.area);
         QVERIFY2(shown.rect().contains(area),
@@ -370,7 +372,7 @@ void tst_Screens::theWindowCarriesTheIcon()
     for (qsizetype at = 0; at + 2 <= values.size();) {
         const int width = int(values[at]);
         const int height = int(values[at + 1]);
-        QVERIFY(width > 0 && width == height && at + 2 + width * height <= values.size());
+        QVERIFY(width > 0 && width == height && at + 2 + qsizetype(width) * height <= values.size());
         QImage picture(width, height, QImage::Format_ARGB32);
         for (int i = 0; i < width * height; ++i)
             picture.setPixel(i % width, i / width, values[at + 2 + i]);
@@ -386,13 +388,17 @@ void tst_Screens::theWindowCarriesTheIcon()
         QCOMPARE(expected.size(), picture.size());
         // The two rasterisers shade an edge's pixels a little apart.
         double difference = 0;
-        for (int y = 0; y < width; ++y)
-            for (int x = 0; x < width; ++x) {
-                const QRgb a = picture.pixel(x, y), b = expected.pixel(x, y);
-                difference += std::abs(qAlpha(a) - qAlpha(b)) + std::abs(qRed(a) - qRed(b)) * qAlpha(b) / 255
-                    + std::abs(qBlue(a) - qBlue(b)) * qAlpha(b) / 255;
+        for (int row = 0; row < width; ++row)
+            for (int column = 0; column < width; ++column) {
+                const QRgb a = picture.pixel(column, row), b = expected.pixel(column, row);
+                // A colour counts as much as it is seen.
+                const double seen = qAlpha(b) / 255.0;
+                difference += std::abs(qAlpha(a) - qAlpha(b))
+                    + (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                          + std::abs(qBlue(a) - qBlue(b)))
+                        * seen;
             }
-        difference /= 3.0 * width * width;
+        difference /= 4.0 * width * width;
         QVERIFY2(difference < 4,
             qPrintable(QStringLiteral("the %1-pixel picture is %2 a channel off the installed icon")
                            .arg(width)
