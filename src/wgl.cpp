@@ -5,16 +5,12 @@
 #include "wgl.h"
 
 #include "figuregeometry.h"
-#include "subsurfaceshow.h"
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -62,8 +58,6 @@ wGL::wGL(QWindow* parent, const char* name)
     setSurfaceType(QWindow::OpenGLSurface);
     // A click on the figure leaves the keyboard with the panel.
     setFlag(Qt::WindowDoesNotAcceptFocus);
-    if (onWayland())
-        new SubsurfaceShow(this);
 }
 
 wGL::~wGL() = default;
@@ -91,36 +85,8 @@ void wGL::setParameters(const FigureParameters& parameters)
     fill = parameters.fill;
     coloredDepth = parameters.shaded;
     baseColor = parameters.base;
+    setPolygonMode();
     updateGL();
-}
-
-bool wGL::renderStrips(const QSize& picture, const QRect& square, const QColor& background, int rows,
-    const std::function<bool(QByteArray strip)>& take)
-{
-    QOpenGLContext* gl = context();
-    if (!gl || rows < 1)
-        return false;
-    QOffscreenSurface surface;
-    surface.setFormat(gl->format());
-    surface.create();
-    if (!surface.isValid() || !gl->makeCurrent(&surface))
-        return false;
-    bool read = false;
-    {
-        QOpenGLFramebufferObject target(picture);
-        if (target.isValid() && target.bind()) {
-            if (!initialized) {
-                initialized = true;
-                initializeGL();
-            }
-            paintPicture(parameters(), picture, square, background);
-            // The window's next frame sets its viewport again.
-            viewportSize = QSize();
-            read = readFrameStrips(picture, background.alpha() < 255, rows, take);
-        }
-    }
-    gl->doneCurrent();
-    return read;
 }
 
 void wGL::setMaxDepth(unsigned char maxDepth)
@@ -132,7 +98,20 @@ void wGL::setMaxDepth(unsigned char maxDepth)
 void wGL::setFill(bool fill)
 {
     this->fill = fill;
+    setPolygonMode();
     updateGL();
+}
+
+// The mode is set in the view's context, made current first: Qt leaves no
+// context current between frames. Where it cannot be made current now (the
+// window is not on screen, or the context not yet initialised), the next
+// frame sets it first.
+void wGL::setPolygonMode()
+{
+    if (initialized && glContext && isOnScreen() && glContext->makeCurrent(this)) {
+        glPolygonMode(GL_FRONT_AND_BACK, fill ? GL_FILL : GL_LINE);
+        contextFill = fill;
+    }
 }
 
 void wGL::setBaseColor(QColor color)
@@ -223,11 +202,14 @@ void wGL::drawFrame(int width, int height)
         initialized = true;
         initializeGL();
     }
-    // A viewport call may make the driver look up the drawable again before
-    // the next draw (Mesa's software drivers do, from the window system), so
-    // it is made only when the size drawn into changes: the first frame, a
-    // new pixel ratio, the off-screen picture and the window after it. The
-    // figure covers the whole surface only if every such change sets it.
+    // As the toolkit's GL widget does, the viewport is set where the pixel
+    // size changes: the first frame and a new pixel ratio. A viewport call
+    // may make Mesa's software drivers look up the drawable again before the
+    // next draw, so it is not made in every frame.
+    if (contextFill != fill) {
+        glPolygonMode(GL_FRONT_AND_BACK, fill ? GL_FILL : GL_LINE);
+        contextFill = fill;
+    }
     const QSize pixels(width, height);
     if (pixels != viewportSize) {
         glViewport(0, 0, width, height);
@@ -236,47 +218,34 @@ void wGL::drawFrame(int width, int height)
     paintGL();
 }
 
-// Nothing to set up once: every paint sets all the GL state it draws with,
-// and the parameters live in the view.
-void wGL::initializeGL() { }
+// The parameters start as the members are declared, so that what was set
+// before the first frame is drawn; the context gets the clear colour and the
+// polygon mode.
+void wGL::initializeGL()
+{
+    glClearColor(0, 0, 0, 1);
+    glPolygonMode(GL_FRONT_AND_BACK, fill ? GL_FILL : GL_LINE);
+    contextFill = fill;
+}
 
 void wGL::paintGL()
 {
-    paintFrame(parameters());
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(channel(baseColor.red()), channel(baseColor.green()), channel(baseColor.blue()));
+    paintTria();
+    paintStarOfDavid(1);
 }
 
 void wGL::paintStarOfDavid(unsigned int iteration) const
 {
-    paintStars(parameters(), iteration);
-}
-
-void paintFrame(const FigureParameters& figure, const QColor& background)
-{
-    // A frame off screen may follow one in the window, in the same context:
-    // each frame sets what the figure depends on.
-    glClearColor(channel(background.red()), channel(background.green()), channel(background.blue()),
-        channel(background.alpha()));
-    glPolygonMode(GL_FRONT_AND_BACK, figure.fill ? GL_FILL : GL_LINE);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor3f(channel(figure.base.red()), channel(figure.base.green()), channel(figure.base.blue()));
-    paintTria();
-    paintStars(figure, 1);
-}
-
-void paintStars(const FigureParameters& figure, unsigned int iteration)
-{
-    const auto maxDepth = static_cast<unsigned int>(figure.depth);
     if (iteration >= maxDepth)
         return;
 
-    if (figure.shaded) {
+    if (coloredDepth) {
         auto shade = [&](int component) {
             return static_cast<float>(shadedChannel(component, iteration, maxDepth));
         };
-        glColor3f(shade(figure.base.red()), shade(figure.base.green()), shade(figure.base.blue()));
+        glColor3f(shade(baseColor.red()), shade(baseColor.green()), shade(baseColor.blue()));
     }
 
     glPushMatrix();
@@ -290,33 +259,7 @@ void paintStars(const FigureParameters& figure, unsigned int iteration)
             glRotated(angle, 0, 0, -1);
         glTranslated(0, childOffset, 0);
         glScaled(childScale, childScale, childScale);
-        paintStars(figure, iteration + 1);
+        paintStarOfDavid(iteration + 1);
         glPopMatrix();
     }
-}
-
-void paintPicture(
-    const FigureParameters& figure, const QSize& picture, const QRect& square, const QColor& background)
-{
-    // GL's rows count from the bottom.
-    glViewport(square.x(), picture.height() - square.bottom() - 1, square.width(), square.height());
-    paintFrame(figure, background);
-}
-
-bool readFrameStrips(
-    const QSize& picture, bool alpha, int rows, const std::function<bool(QByteArray strip)>& take)
-{
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    const int width = picture.width(), height = picture.height();
-    const qsizetype pixelBytes = alpha ? 4 : 3;
-    bool taken = true;
-    for (int top = 0; top < height && taken; top += rows) {
-        const int count = std::min(rows, height - top);
-        QByteArray strip(qsizetype(width) * count * pixelBytes, Qt::Uninitialized);
-        glReadPixels(
-            0, height - top - count, width, count, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, strip.data());
-        taken = glGetError() == GL_NO_ERROR && take(std::move(strip));
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return taken;
 }

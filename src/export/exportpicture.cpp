@@ -10,20 +10,19 @@
 #include <QCoreApplication>
 
 QByteArray pictureData(const FigureParameters& figure, const PictureOptions& options,
-    const PictureFormat& format, QString* error, wGL* view, const ExportProgress& progress)
+    const PictureFormat& format, QString* error, const ExportProgress& progress)
 {
-    QByteArray picture = format.write(figure, options, view, error, progress);
+    QByteArray picture = format.write(figure, options, error, progress);
     if (picture.isEmpty() && error->isEmpty())
         *error = QCoreApplication::translate("ExportPicture", "cannot make the %1").arg(format.title);
     return picture;
 }
 
 QString exportPicture(const FigureParameters& figure, const PictureOptions& options,
-    const PictureFormat& format, const QString& destination, wGL* view, const ExportProgress& progress,
-    Waiting waiting)
+    const PictureFormat& format, const QString& destination, const ExportProgress& progress, Waiting waiting)
 {
     QString error;
-    const QByteArray picture = pictureData(figure, options, format, &error, view, progress);
+    const QByteArray picture = pictureData(figure, options, format, &error, progress);
     if (picture.isEmpty())
         return error;
     return writePictureFile(picture, destination, waiting);

@@ -14,19 +14,16 @@
 #include <QString>
 
 struct PictureFormat;
-class wGL;
 
 // The picture of `figure`, laid out as `options` say, in `format`; or an empty
-// array and the reason in `error`. A format that needs OpenGL needs a GUI
-// application and draws with `view`, or with a view of its own where that
-// is null; the others need a core application. `progress`, if any, hears
-// how far a long one has come.
+// array and the reason in `error`. Needs a core application. `progress`, if
+// any, hears how far a long one has come.
 QByteArray pictureData(const FigureParameters& figure, const PictureOptions& options,
-    const PictureFormat& format, QString* error, wGL* view = nullptr, const ExportProgress& progress = {});
+    const PictureFormat& format, QString* error, const ExportProgress& progress = {});
 
 // Draws the picture and writes it to `destination`, a file name or "-" for
 // standard output; an existing file is replaced whole or left as it was.
 // Returns why it could not, or an empty string.
 QString exportPicture(const FigureParameters& figure, const PictureOptions& options,
-    const PictureFormat& format, const QString& destination, wGL* view = nullptr,
-    const ExportProgress& progress = {}, Waiting waiting = Waiting::ForReader);
+    const PictureFormat& format, const QString& destination, const ExportProgress& progress = {},
+    Waiting waiting = Waiting::ForReader);

@@ -50,13 +50,7 @@ PngEncoder::PngEncoder(int width, int height, Channels channels)
     , channels(channels)
     , deflater(rowBytes(), bytesPerPixel())
 {
-    const qsizetype rowBytes = this->rowBytes();
-    // A small picture is one strip: every strip costs a few dozen bytes
-    // where its stream restarts, and threads would save little time.
-    const bool small = rowBytes * this->height <= wholeBytes;
-    preferredStripRows = small
-        ? this->height
-        : static_cast<int>(std::clamp<qsizetype>(stripBytes / rowBytes, 1, this->height));
+    preferredStripRows = stripRowsFor(this->width, this->height, channels);
     const qsizetype strips = (this->height + preferredStripRows - 1) / preferredStripRows;
     pieces.resize(static_cast<size_t>(strips));
     // No more threads than strips; as many as can be started.
@@ -71,6 +65,18 @@ PngEncoder::PngEncoder(int width, int height, Channels channels)
     // One strip a thread: the reader is quicker than the compressors and
     // never waits long for a free one.
     maxQueued = std::max(int(workers.size()), 1);
+}
+
+int PngEncoder::stripRowsFor(int width, int height, Channels channels)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const qsizetype rowBytes = qsizetype(width) * (channels == Channels::Rgba ? 4 : 3);
+    // A small picture is one strip: every strip costs a few dozen bytes
+    // where its stream restarts, and threads would save little time.
+    if (rowBytes * height <= wholeBytes)
+        return height;
+    return static_cast<int>(std::clamp<qsizetype>(stripBytes / rowBytes, 1, height));
 }
 
 PngEncoder::~PngEncoder()
@@ -157,7 +163,7 @@ bool PngEncoder::addRows(QByteArray strip, RowOrder order)
             jobWaiting.wakeOne();
         }
     } catch (const std::bad_alloc&) {
-        fail(QStringLiteral("out of memory"));
+        fail(QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory")));
         return false;
     }
     return true;
@@ -170,7 +176,7 @@ void PngEncoder::compress(const Job& job)
     try {
         why = deflater.compress(job.strip, &piece);
     } catch (const std::bad_alloc&) {
-        why = QStringLiteral("out of memory");
+        why = QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory"));
     }
     QMutexLocker lock(&mutex);
     if (why.isEmpty()) {
@@ -210,7 +216,7 @@ QByteArray PngEncoder::finish(const std::function<void(double done)>& progress)
     try {
         return assemble();
     } catch (const std::bad_alloc&) {
-        fail(QStringLiteral("out of memory"));
+        fail(QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory")));
         return {};
     }
 }

@@ -44,6 +44,8 @@ public:
     // The number of rows a strip should have for the threads to share the
     // picture evenly; any other number works too.
     int stripRows() const { return preferredStripRows; }
+    // The same, before an encoder is made.
+    static int stripRowsFor(int width, int height, Channels channels);
 
     // A tEXt chunk, written before the picture's data: `keyword` (1 to 79
     // printable Latin-1 characters) and `text` (Latin-1, without a zero);

@@ -1,68 +1,30 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// pngwriter.cpp: the figure drawn by the view off screen, as a PNG.
+// pngwriter.cpp: the figure as a PNG, drawn on the CPU a band at a time.
 #include "pngwriter.h"
 
+#include "addressspace.h"
+#include "figurerasteriser.h"
 #include "picturerecord.h"
 #include "pngencoder.h"
 #include "smoothpainter.h"
 #include "vectorfigure.h"
-#include "wgl.h"
-#include "windowlesscontext.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include <sys/mman.h>
-
 namespace {
 
-// Draws the picture of `options` into a framebuffer of its size and hands
-// its strips of `rows` rows to `take`.
-using StripDrawing = std::function<bool(const FigureParameters& figure, const PictureOptions& options,
-    int rows, const std::function<bool(QByteArray strip)>& take)>;
-
-constexpr qint64 mebibyte = qint64(1024) * 1024;
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("PngWriter", text);
-}
-
-int mebibytes(qint64 bytes)
-{
-    return int((bytes + mebibyte - 1) / mebibyte);
-}
-
-// Whether `bytes` more of address space can be had now, as under a limit on
-// it (ulimit -v). Reserved without access, it is counted as any mapping,
-// but takes no memory. Checked before drawing, as the driver does not say
-// why a framebuffer cannot be made, only that it cannot (and Qt warns of it
-// twice on stderr).
-bool canReserve(qint64 bytes)
-{
-    const auto length = size_t(bytes);
-    void* reserved = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (reserved == MAP_FAILED)
-        return false;
-    munmap(reserved, length);
-    return true;
-}
-
-// The square the figure fills, y down.
-QRect squareOf(const PictureOptions& options)
-{
-    return {options.figureOrigin(), QSize(options.figureSide(), options.figureSide())};
-}
+using AddressSpace::mebibyte;
+using AddressSpace::mebibytes;
 
 void tell(const ExportProgress& progress, ExportStage stage, double done)
 {
@@ -85,43 +47,11 @@ void addRecord(PngEncoder& encoder, const FigureParameters& figure, const Pictur
         PictureRecord::descriptionKey, PictureRecord::description(figure, options, QStringLiteral("png")));
 }
 
-// The picture is compressed strip by strip as `draw` reads it back, so
-// that it is never held whole: the framebuffer it draws into is the only
-// full-size copy, and it is gone before the last strips are compressed.
-QByteArray encoded(const FigureParameters& figure, const PictureOptions& options, const StripDrawing& draw,
-    QString* error, const ExportProgress& progress)
+// Bands drawn on several threads at once, a few at a time, and handed to
+// the encoder in order, so that the picture is never held whole.
+QByteArray bandsEncoded(const FigureParameters& figure, const PictureOptions& options, int bandCount,
+    const std::function<QByteArray(int band)>& draw, QString* error, const ExportProgress& progress)
 {
-    PngEncoder encoder(options.width, options.height, channelsOf(options));
-    addRecord(encoder, figure, options);
-    const int strips = (options.height + encoder.stripRows() - 1) / encoder.stripRows();
-    int read = 0;
-    tell(progress, ExportStage::Drawing, 0);
-    const bool drawn = draw(figure, options, encoder.stripRows(), [&](QByteArray strip) {
-        tell(progress, ExportStage::ReadingBack, double(read++) / strips);
-        return encoder.addRows(std::move(strip), PngEncoder::RowOrder::BottomUp);
-    });
-    if (!drawn && encoder.errorString().isEmpty()) {
-        *error = translated("cannot draw the PNG: the OpenGL driver gave no picture of %1 × %2 pixels, which "
-                            "needs about %3 MiB")
-                     .arg(options.width)
-                     .arg(options.height)
-                     .arg(mebibytes(pngDrawingBytes(options)));
-        return {};
-    }
-    QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
-    if (png.isEmpty())
-        *error = translated("cannot make the PNG: %1")
-                     .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
-    return png;
-}
-
-// Bands painted on several threads at once, a few at a time, and handed to
-// the encoder in order.
-QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& options, QString* error,
-    const ExportProgress& progress)
-{
-    const VectorFigure vector(figure, options);
-    const SmoothPainter painter(vector);
     PngEncoder encoder(options.width, options.height, channelsOf(options));
     addRecord(encoder, figure, options);
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U));
@@ -129,14 +59,14 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
     std::atomic<bool> outOfMemory = false;
     const auto paint = [&](int slot, int band) {
         try {
-            bands[static_cast<size_t>(slot)] = painter.band(band);
+            bands[static_cast<size_t>(slot)] = draw(band);
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
         }
     };
     tell(progress, ExportStage::Drawing, 0);
-    for (int first = 0; first < painter.bands(); first += threads) {
-        const int count = std::min(threads, painter.bands() - first);
+    for (int first = 0; first < bandCount; first += threads) {
+        const int count = std::min(threads, bandCount - first);
         std::vector<std::thread> workers;
         int slot = 1;
         try {
@@ -144,7 +74,7 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
                 workers.emplace_back(paint, slot, first + slot);
         } catch (const std::system_error&) {
             // No thread could start (a tight limit on the address space):
-            // the rest are painted here.
+            // the rest are drawn here.
         }
         for (int rest = slot; rest < count; ++rest)
             paint(rest, first + rest);
@@ -154,7 +84,7 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
         for (int i = 0; i < count; ++i) {
             QByteArray& band = bands[static_cast<size_t>(i)];
             if (outOfMemory || band.isEmpty()) {
-                *error = translated("cannot make the PNG: %1")
+                *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                              .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
                 return {};
             }
@@ -162,89 +92,74 @@ QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& o
                 break;
             band = QByteArray();
         }
-        tell(progress, ExportStage::Drawing, double(first + count) / painter.bands());
+        tell(progress, ExportStage::Drawing, double(first + count) / bandCount);
     }
     QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
     if (png.isEmpty())
-        *error = translated("cannot make the PNG: %1")
+        *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
     return png;
 }
 
-// What both kinds of context share: the memory checked first, running out
-// of it told in one line; smooth edges painted without either.
-QByteArray guarded(const FigureParameters& figure, const PictureOptions& options,
-    const std::function<QByteArray()>& make, QString* error, const ExportProgress& progress)
+QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& options, QString* error,
+    const ExportProgress& progress)
 {
-    if (!canReserve(pngDrawingBytes(options))) {
-        *error
-            = translated("not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
-                  .arg(options.width)
-                  .arg(options.height)
-                  .arg(mebibytes(pngDrawingBytes(options)));
+    const VectorFigure vector(figure, options);
+    const SmoothPainter painter(vector);
+    return bandsEncoded(
+        figure, options, painter.bands(), [&](int band) { return painter.band(band); }, error, progress);
+}
+
+QByteArray rasterEncoded(const FigureParameters& figure, const PictureOptions& options, QString* error,
+    const ExportProgress& progress)
+{
+    // Each band is one of the encoder's strips, so that a small picture is
+    // one strip and compresses as well as it can.
+    const int rows = PngEncoder::stripRowsFor(options.width, options.height, channelsOf(options));
+    const FigureRasteriser rasteriser(figure, options, rows);
+    return bandsEncoded(
+        figure, options, rasteriser.bands(), [&](int band) { return rasteriser.band(band); }, error,
+        progress);
+}
+
+} // namespace
+
+QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, QString* error,
+    const ExportProgress& progress)
+{
+    // Checked before drawing, so that a picture that cannot be had is told
+    // in one line before any work is done.
+    if (!AddressSpace::canReserve(pngDrawingBytes(options))) {
+        *error = QCoreApplication::translate(
+            "PngWriter", "not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
+                     .arg(options.width)
+                     .arg(options.height)
+                     .arg(mebibytes(pngDrawingBytes(options)));
         return {};
     }
     try {
         if (options.smooth)
             return smoothEncoded(figure, options, error, progress);
-        return make();
+        return rasterEncoded(figure, options, error, progress);
     } catch (const std::bad_alloc&) {
-        *error = translated("cannot make the PNG: %1")
+        *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
         return {};
     }
 }
 
-} // namespace
-
-QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, wGL* view,
-    QString* error, const ExportProgress& progress)
-{
-    return guarded(
-        figure, options,
-        [&] {
-            std::unique_ptr<wGL> own;
-            if (!view) {
-                own = std::make_unique<wGL>();
-                view = own.get();
-            }
-            // A view whose window was never made draws nothing on the
-            // change, and the figure is drawn once, off screen.
-            const StripDrawing draw = [view](const FigureParameters& figure, const PictureOptions& options,
-                                          int rows, const std::function<bool(QByteArray strip)>& take) {
-                view->setParameters(figure);
-                return view->renderStrips(options.size(), squareOf(options), options.background, rows, take);
-            };
-            return encoded(figure, options, draw, error, progress);
-        },
-        error, progress);
-}
-
-QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options,
-    WindowlessContext& context, QString* error, const ExportProgress& progress)
-{
-    return guarded(
-        figure, options,
-        [&] {
-            const StripDrawing draw
-                = [&context](const FigureParameters& figure, const PictureOptions& options, int rows,
-                      const std::function<bool(QByteArray strip)>& take) {
-                      return context.renderStrips(
-                          figure, options.size(), squareOf(options), options.background, rows, take);
-                  };
-            return encoded(figure, options, draw, error, progress);
-        },
-        error, progress);
-}
-
 qint64 pngDrawingBytes(const PictureOptions& options)
 {
     constexpr qint64 strips = 32 * mebibyte;
-    // Smooth, no framebuffer is made: the bands being painted, one a
-    // thread, each in QPainter's picture and packed for the encoder.
+    constexpr qint64 threads = 8;
+    // Smooth: the bands being painted, one a thread, each in QPainter's
+    // picture and packed for the encoder.
     if (options.smooth)
-        return 8 * qint64(options.width) * SmoothPainter::bandRows * 4 * 2 + strips;
-    const qint64 frame = qint64(options.width) * options.height * 4;
-    const qint64 drawing = 64 * mebibyte + frame / 4;
-    return frame + drawing + strips;
+        return threads * qint64(options.width) * SmoothPainter::bandRows * 4 * 2 + strips;
+    // The bands being drawn, each one of the encoder's strips, and the
+    // figure's shapes, a few MiB at most.
+    constexpr qint64 shapes = 16 * mebibyte;
+    const qint64 band = qint64(options.width) * 4
+        * PngEncoder::stripRowsFor(options.width, options.height, channelsOf(options));
+    return threads * band + shapes + strips;
 }

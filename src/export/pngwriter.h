@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// pngwriter.h: the figure drawn by the view off screen, as a PNG.
+// pngwriter.h: the figure as a PNG, drawn on the CPU.
 #pragma once
 
 #include "exportprogress.h"
@@ -12,28 +12,15 @@
 #include <QString>
 #include <QtGlobal>
 
-class WindowlessContext;
-class wGL;
-
-// The PNG of the figure laid out as `options` say, drawn off screen by
-// `view` (which then draws that figure), or by a view of its own where that
-// is null; needs a GUI application. Smooth, it is painted on the CPU and
-// needs no view. Empty, with the reason in `error`, where OpenGL cannot draw
-// it or the picture cannot be encoded. `progress`, if any, hears how far it
-// has come.
-QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, wGL* view,
-    QString* error, const ExportProgress& progress);
-
-// The same picture drawn by the view's calls in `context`, made with no
-// window system; needs no GUI application.
-QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options,
-    WindowlessContext& context, QString* error, const ExportProgress& progress);
+// The PNG of the figure laid out as `options` say: the pixels OpenGL draws
+// for the view's calls (see FigureRasteriser), or, smooth, the figure painted
+// with antialiasing. Needs no GL driver and no display, only a core
+// application. Empty, with the reason in `error`, where the picture cannot be
+// drawn or encoded. `progress`, if any, hears how far it has come.
+QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, QString* error,
+    const ExportProgress& progress);
 
 // The memory drawing a PNG laid out as `options` say takes beside the
-// program and its OpenGL driver. Aliased: the picture's pixels as the driver
-// draws them; what the driver takes to draw them, measured at 40 to 80 MiB,
-// more for a larger picture (llvmpipe bins up to two scenes of the figure's
-// triangles, and does not survive running out while it does); and the
-// strips the PNG encoder holds while they are read back: no other copy of
-// the picture is made. Smooth: the bands being painted, and the strips.
+// program: the bands being drawn, one a thread, the figure's shapes, and the
+// strips the PNG encoder holds; the picture is never held whole.
 qint64 pngDrawingBytes(const PictureOptions& options);

@@ -37,33 +37,38 @@ FigureWalk::FigureWalk(int depth)
 {
     drawOrder.reserve(triangleCount(depth));
     const QTransform identity;
-    addTriangle(identity, 0);
-    addStar(identity, 1);
+    const GlMatrix glIdentity;
+    addTriangle(identity, glIdentity, 0);
+    addStar(identity, glIdentity, 1);
 }
 
-void FigureWalk::addTriangle(const QTransform& frame, int level)
+void FigureWalk::addTriangle(const QTransform& frame, const GlMatrix& glFrame, int level)
 {
     FigureTriangle triangle;
     triangle.level = level;
+    triangle.glFrame = glFrame;
     for (size_t i = 0; i < unitTriangle.size(); ++i)
         triangle.corners.at(i) = frame.map(QPointF(unitTriangle.at(i).x, unitTriangle.at(i).y));
     drawOrder.push_back(triangle);
 }
 
-void FigureWalk::addStar(const QTransform& frame, int iteration)
+// The GL frames take the view's calls one by one, the turn left out where
+// the view leaves it out, as each call rounds the matrix.
+void FigureWalk::addStar(const QTransform& frame, const GlMatrix& glFrame, int iteration)
 {
     if (iteration >= maxDepth)
         return;
 
     QTransform turned = frame;
     turnClockwise(turned, starTurn);
-    addTriangle(turned, iteration);
+    addTriangle(turned, glFrame.turnedClockwise(starTurn), iteration);
 
     for (double angle : childAngles) {
         QTransform child = frame;
         turnClockwise(child, angle);
         child.translate(0, childOffset);
         child.scale(childScale, childScale);
-        addStar(child, iteration + 1);
+        const GlMatrix glTurned = angle != 0 ? glFrame.turnedClockwise(angle) : glFrame;
+        addStar(child, glTurned.translated(0, childOffset).scaled(childScale), iteration + 1);
     }
 }

@@ -5,6 +5,8 @@
 // worked out on the CPU for the writers that need the shapes themselves.
 #pragma once
 
+#include "glmatrix.h"
+
 #include <QPointF>
 
 #include <array>
@@ -14,6 +16,9 @@ struct FigureTriangle
 {
     std::array<QPointF, 3> corners; // the view's coordinates: -1..1, y up
     int level = 0; // 0 for the first triangle, else the level of its star
+    // The modelview matrix the view draws it with, as OpenGL keeps it, for
+    // a picture that must have the driver's very pixels.
+    GlMatrix glFrame;
 };
 
 class QTransform;
@@ -27,8 +32,8 @@ public:
     const std::vector<FigureTriangle>& triangles() const { return drawOrder; }
 
 private:
-    void addTriangle(const QTransform& frame, int level);
-    void addStar(const QTransform& frame, int iteration);
+    void addTriangle(const QTransform& frame, const GlMatrix& glFrame, int level);
+    void addStar(const QTransform& frame, const GlMatrix& glFrame, int iteration);
 
     int maxDepth = 1;
     std::vector<FigureTriangle> drawOrder;

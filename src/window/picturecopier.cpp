@@ -23,8 +23,7 @@ void PictureCopier::copy()
 {
     const FigureParameters figure = view->parameters();
     QString problem;
-    // Drawn off screen by a view of its own: the window's view draws no
-    // frame for it.
+    // Drawn on the CPU: the window's view draws no frame for it.
     const QByteArray png
         = pictureData(figure, PictureOptions::square(qRound(view->width() * view->devicePixelRatio())),
             *formatNamed("png"), &problem);

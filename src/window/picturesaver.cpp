@@ -102,15 +102,13 @@ QString PictureSaver::askForFile(const PictureFormat** format)
 
 bool PictureSaver::askForOptions(const PictureFormat& format)
 {
-    // Only a PNG is drawn with hard or smooth edges.
-    const bool smoothApplies = format.name == QLatin1String("png");
-    PictureOptionsDialog dialog(options, smoothApplies, window);
+    PictureOptionsDialog dialog(options, format.choosesEdges, window);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // A smoothness greyed out is kept for the next PNG.
     const bool smooth = options.smooth;
     options = dialog.options();
-    if (!smoothApplies)
+    if (!format.choosesEdges)
         options.smooth = smooth;
     return true;
 }
@@ -121,11 +119,10 @@ void PictureSaver::write(const QString& path, const PictureFormat& format)
     QString problem = outputProblem(path, Waiting::Never);
     if (problem.isEmpty()) {
         const BusyCursor busy;
-        // With a view of its own, which is never on screen: the window's
-        // view draws no frame for it.
+        // Drawn on the CPU: the window's view draws no frame for it.
         PictureOptions chosen = options;
-        chosen.smooth = chosen.smooth && format.name == QLatin1String("png");
-        problem = exportPicture(view->parameters(), chosen, format, path, nullptr, {}, Waiting::Never);
+        chosen.smooth = chosen.smooth && format.choosesEdges;
+        problem = exportPicture(view->parameters(), chosen, format, path, {}, Waiting::Never);
     }
     if (problem.isEmpty())
         return;

@@ -6,11 +6,15 @@
 #include "program.h"
 
 #include "mainwindow.h"
+#include "memorycheck.h"
+#include "openglcheck.h"
 #include "programicon.h"
+#include "screencheck.h"
 #include "shrunkpainting.h"
 #include "startupcheck.h"
 #include "translations.h"
 #include "wgl.h"
+#include "windowsystemcheck.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -70,7 +74,7 @@ private:
 
 } // namespace
 
-int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)
+int runProgram(int argc, char** argv, const std::function<void(MainWindow& window)>& beforeShow)
 {
     // A desktop shell ties the window to its launcher and icon by the desktop
     // entry's id: on Wayland the window's app id is this name. On X11 the
@@ -82,7 +86,8 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
 
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check("hexagram");
-    if (!check.canLookForWayland(argc, argv) || !check.hasUsableScale() || !check.hasRoomFor(frameBytes))
+    if (!check.passes(WindowSystemCheck::whyNoWaylandLookup(argc, argv))
+        || !check.passes(ScreenCheck::whyNoScale()) || !check.passes(MemoryCheck::whyNoRoom(frameBytes)))
         return 1;
 
     // Qt takes its scale only as the application object starts, and the
@@ -93,15 +98,15 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     for (int start = 1;; ++start) {
         arguments.renew();
         app.emplace(arguments.count, arguments.values.data());
-        if (!check.showsWindows())
+        if (!check.passes(WindowSystemCheck::whyNoWindows()))
             return 1;
-        const double factor = StartupCheck::factorToFit(mainWindowSize);
+        const double factor = ScreenCheck::factorToFit(MainWindow::fixedSize);
         if (factor == 0 || start == mostStarts)
             break;
         app.reset();
         qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 8));
     }
-    if (!check.fitsOnScreen(mainWindowSize))
+    if (!check.passes(ScreenCheck::whyNotOnScreen(MainWindow::fixedSize)))
         return 1;
     installToolkitTranslation(*app);
     installMessageTranslation(*app);
@@ -111,10 +116,10 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
 
     // The window lives for the whole run; closing it, the last window, ends
     // the event loop. Declared after the application, it goes before it.
-    std::unique_ptr<QWidget> wmain(createMainWindow());
+    auto wmain = std::make_unique<MainWindow>();
     // The view's own context, made before the window is shown, so that a
     // failure shows no window; the view would make it for its first frame.
-    if (!check.canDraw(findView(*wmain)->context()))
+    if (!check.passes(OpenGLCheck::whyCannotDraw(wmain->view()->context())))
         return 1;
     check.release();
     if (beforeShow)

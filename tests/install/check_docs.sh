@@ -4,7 +4,7 @@
 #
 # Holds the figures the README, the docs pages and the manual pages state to
 # the programs and the tree: the README's table of file sizes (each file made
-# again and counted), the exit statuses they give for each kind of run, each
+# again and counted, and held within a tolerance), the exit statuses they give for each kind of run, each
 # run for real, the README's two set-up commands (also what CI runs), its
 # hexagram-render examples (run, each writing into its own folder) and short
 # options, and the Debian packages the testing page names for each test's
@@ -42,6 +42,11 @@ column_options() {
     3) echo "--size 8192" ;;
     esac
 }
+# Within this many per cent: a newer zlib or Qt compresses a little
+# differently, with nothing wrong in the program. The figures tell a reader
+# how large a file is; what each file holds is the export tests' to check
+# (tst_pngencoder, tst_vector, tst_render decode the pictures).
+tolerance=10
 for format in PNG SVG PDF; do
     row=$(grep "^| $format |" "$readme") || fail "the README's table of file sizes has no $format row"
     for column in 1 2 3; do
@@ -51,8 +56,12 @@ for format in PNG SVG PDF; do
         "$render" --depth 7 $(column_options $column) --format "$lower" -o "$scratch/picture" 2>"$scratch/err" \
             || fail "hexagram-render failed on the $format at $(column_options $column): $(cat "$scratch/err")"
         made=$(wc -c <"$scratch/picture" | tr -d ' ')
-        [ "$made" = "$stated" ] \
-            || fail "the README says the $format at depth 7, $(column_options $column) is $stated bytes; it is $made"
+        case $stated in
+        '' | *[!0-9]*) fail "the README's $format size at $(column_options $column) is not a number: '$stated'" ;;
+        esac
+        off=$((made > stated ? made - stated : stated - made))
+        [ $((off * 100)) -le $((stated * tolerance)) ] \
+            || fail "the README says the $format at depth 7, $(column_options $column) is $stated bytes; it is $made, more than $tolerance % off"
     done
 done
 

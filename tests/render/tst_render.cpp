@@ -5,6 +5,7 @@
 // figure model expects, bad ones one line on stderr, status 2 and no file.
 #include "figurecheck.h"
 #include "rendertool.h"
+#include "version.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,8 +79,6 @@ private slots:
     void withinAMemoryLimit();
     void sameWithAndWithoutADisplay_data();
     void sameWithAndWithoutADisplay();
-    void refusedWhereNoContextCanBeMade_data();
-    void refusedWhereNoContextCanBeMade();
     void helpAndVersion();
     void cleanupTestCase();
 
@@ -682,24 +681,25 @@ void tst_Render::withinAMemoryLimit_data()
     QTest::addColumn<qint64>("mebibytes"); // the limit on the address space, as ulimit -v sets it
     QTest::addColumn<QString>("outcome"); // "written", "too little", or "either"
 
-    // The OpenGL driver's threads are fitted to the limit, however many
-    // cores; what is too little is told before the driver is loaded.
+    // What is too little is told before any drawing starts; the picture
+    // is drawn and compressed a few bands at a time, never held whole.
     const QStringList deepest = {"-d", "7", "-f", "-s", "--size", "8192"};
-    QTest::newRow("PNG, 800 px, 300 MiB: too little for the driver")
-        << QStringList {"-d", "7", "-o", "star.png"} << qint64(300) << "too little";
-    QTest::newRow("PNG, 800 px, 600 MiB")
-        << QStringList {"-d", "7", "-o", "star.png"} << qint64(600) << "written";
-    QTest::newRow("PNG, 8192 px, 768 MiB: too little for the frame")
-        << deepest + QStringList {"-o", "star.png"} << qint64(768) << "too little";
-    // The picture is never copied whole: the framebuffer is all it takes.
+    QTest::newRow("PNG, 800 px, 100 MiB: too little for the bands")
+        << QStringList {"-d", "7", "-o", "star.png"} << qint64(100) << "too little";
+    QTest::newRow("PNG, 800 px, 300 MiB")
+        << QStringList {"-d", "7", "-o", "star.png"} << qint64(300) << "written";
+    QTest::newRow("PNG, 8192 px, 200 MiB: at about what the threads take")
+        << deepest + QStringList {"-o", "star.png"} << qint64(200) << "either";
+    QTest::newRow("PNG, 8192 px, 400 MiB")
+        << deepest + QStringList {"-o", "star.png"} << qint64(400) << "written";
     QTest::newRow("PNG, 8192 px, 1 GiB")
         << deepest + QStringList {"-o", "star.png"} << qint64(1024) << "written";
     QTest::newRow("PNG, 8192 px, 2 GiB")
         << deepest + QStringList {"-o", "star.png"} << qint64(2048) << "written";
     QTest::newRow("PNG, 8192 px, 4 GiB")
         << deepest + QStringList {"-o", "star.png"} << qint64(4096) << "written";
-    // Smooth, no framebuffer is made; the bands are packed without Qt's
-    // thread pool, whose threads cannot start here.
+    // Smooth, the bands are packed without Qt's thread pool, whose threads
+    // cannot start here.
     QTest::newRow("smooth PNG, 8192 px, 640 MiB")
         << deepest + QStringList {"--smooth", "-o", "star.png"} << qint64(640) << "written";
     QTest::newRow("smooth transparent PNG, 8192 px, 640 MiB")
@@ -748,10 +748,7 @@ void tst_Render::withinAMemoryLimit()
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
     QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: "), result.err.constData());
     if (outcome == QLatin1String("too little"))
-        QVERIFY2(lines.front().contains(QStringLiteral("cannot start: its address space is limited to %1 MiB")
-                                            .arg(mebibytes)
-                                            .toUtf8()),
-            result.err.constData());
+        QVERIFY2(lines.front().contains("not enough memory to draw the PNG"), result.err.constData());
     QVERIFY(!QFile::exists(file));
 }
 
@@ -767,76 +764,41 @@ void tst_Render::sameWithAndWithoutADisplay_data()
     QTest::newRow("the smallest picture") << QStringList {"-d", "3", "-f", "--size", "16"};
 }
 
-// Drawn with no display, with one, and through the window system where EGL
-// is kept from drawing: three contexts, one picture.
+// Drawn on the CPU, the PNG is the same file with no display, with one, and
+// with no OpenGL driver to be found at all.
 void tst_Render::sameWithAndWithoutADisplay()
 {
     QFETCH(QStringList, arguments);
     if (!RenderTool::hasDisplay())
         QSKIP("this test has no display to give the tool");
-    QProcessEnvironment noEgl;
-    noEgl.insert(QStringLiteral("__EGL_VENDOR_LIBRARY_FILENAMES"), tool.path("no-such-vendor.json"));
+    QProcessEnvironment noDriver;
+    noDriver.insert(QStringLiteral("LIBGL_DRIVERS_PATH"), tool.scratchDir());
+    noDriver.insert(QStringLiteral("__EGL_VENDOR_LIBRARY_DIRS"), tool.scratchDir());
+    noDriver.insert(QStringLiteral("__EGL_VENDOR_LIBRARY_FILENAMES"), tool.path("no-such-vendor.json"));
     struct Way
     {
         const char* how;
         bool display;
         QProcessEnvironment extra;
     };
-    const std::array<Way, 3> ways = {{{"without a display", false, {}}, {"with a display", true, {}},
-        {"through the window system", true, noEgl}}};
+    const std::array<Way, 4> ways = {{{"without a display", false, {}}, {"with a display", true, {}},
+        {"with no GL driver", false, noDriver}, {"with a display and no GL driver", true, noDriver}}};
 
     QByteArray first;
     for (const auto& way : ways) {
         const QString file = tool.path(QStringLiteral("star %1.png").arg(QLatin1String(way.how)));
         const QStringList line = arguments + QStringList {"-o", file};
-        const Run result = way.display ? tool.runWithDisplay(line, way.extra) : tool.runWithoutDisplay(line);
+        const Run result
+            = way.display ? tool.runWithDisplay(line, way.extra) : tool.runWithoutDisplay(line, way.extra);
         QVERIFY2(result.status == 0 && result.err.isEmpty(), qPrintable(way.how + (": " + result.err)));
-        const QImage picture = QImage(file, "png").convertToFormat(QImage::Format_RGB888);
-        QVERIFY2(!picture.isNull(), way.how);
-        const QByteArray pixels(reinterpret_cast<const char*>(picture.constBits()),
-            static_cast<qsizetype>(picture.sizeInBytes()));
+        QFile png(file);
+        QVERIFY2(png.open(QIODevice::ReadOnly), way.how);
+        const QByteArray bytes = png.readAll();
+        QVERIFY2(bytes.startsWith("\x89PNG"), way.how);
         if (first.isEmpty())
-            first = pixels;
-        QVERIFY2(pixels == first, qPrintable(QStringLiteral("drawn %1, the pixels differ").arg(way.how)));
+            first = bytes;
+        QVERIFY2(bytes == first, qPrintable(QStringLiteral("drawn %1, the file differs").arg(way.how)));
     }
-}
-
-void tst_Render::refusedWhereNoContextCanBeMade_data()
-{
-    QTest::addColumn<QString>("variable");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("missing");
-
-    // glvnd's EGL then knows no driver at all; Mesa's, none to load.
-    QTest::newRow("no EGL vendor") << "__EGL_VENDOR_LIBRARY_FILENAMES"
-                                   << "DIR/no-such-vendor.json"
-                                   << "the EGL library finds no driver";
-    QTest::newRow("no Mesa driver") << "LIBGL_DRIVERS_PATH"
-                                    << "DIR"
-                                    << "the EGL library finds no driver";
-}
-
-// With no display either, one line says what is missing and what would
-// serve, and nothing is written.
-void tst_Render::refusedWhereNoContextCanBeMade()
-{
-    QFETCH(QString, variable);
-    QFETCH(QString, value);
-    QFETCH(QString, missing);
-    QProcessEnvironment broken;
-    broken.insert(variable, value.replace(QLatin1String("DIR"), tool.scratchDir()));
-
-    const QString file = tool.path("star.png");
-    const Run result = tool.runWithoutDisplay({"-o", file}, broken);
-    QCOMPARE(result.status, 1);
-    const QList<QByteArray> lines = result.err.trimmed().split('\n');
-    QVERIFY2(lines.size() == 1, result.err.constData());
-    QVERIFY2(lines.front().startsWith("hexagram-render: cannot draw the PNG without a display: "),
-        result.err.constData());
-    QVERIFY2(lines.front().contains(missing.toUtf8()), result.err.constData());
-    QVERIFY2(lines.front().endsWith("set DISPLAY to an X display, or run it under xvfb-run"),
-        result.err.constData());
-    QVERIFY(!QFile::exists(file));
 }
 
 void tst_Render::helpAndVersion()

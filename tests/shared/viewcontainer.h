@@ -4,6 +4,9 @@
 // viewcontainer.h: a view placed in a window as the program places its own.
 #pragma once
 
+#include "subsurfaceshow.h"
+
+#include <QGuiApplication>
 #include <QWidget>
 
 // A window laid out like the program's: the view, made here, in its
@@ -11,6 +14,8 @@
 template <typename View> View* embed(QWidget* window)
 {
     auto* view = new View;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        new SubsurfaceShow(view);
     QWidget* container = QWidget::createWindowContainer(view, window);
     container->setFixedSize(800, 800);
     return view;

@@ -78,8 +78,6 @@ private slots:
     void movingTheViewToAnotherWindowKeepsThePicture();
     void exposesAreMergedIntoOneFrame_data();
     void exposesAreMergedIntoOneFrame();
-    void theWindowIsDrawnWholeAfterAPicture_data();
-    void theWindowIsDrawnWholeAfterAPicture();
 
 private:
     QImage grab() { return onScreen(view); }
@@ -438,51 +436,6 @@ void tst_View::exposesAreMergedIntoOneFrame()
     QCOMPARE(swapped.count(), 1);
     QVERIFY(staysSo([&] { return swapped.count() == 1; }));
     QVERIFY(litNear(grab(), {0, d - 0.57735 / 3}));
-}
-
-void tst_View::theWindowIsDrawnWholeAfterAPicture_data()
-{
-    QTest::addColumn<int>("side");
-    QTest::addColumn<FigureParameters>("next");
-    QTest::newRow("8192 px, larger than the window, then depth 7 filled")
-        << 8192 << FigureParameters {7, true, true, QColor(38, 75, 135)};
-    QTest::newRow("8192 px, then depth 4 outlined") << 8192 << FigureParameters {4, false, false, Qt::white};
-    QTest::newRow("333 px, smaller than the window, then depth 3 filled")
-        << 333 << FigureParameters {3, true, false, QColor(200, 40, 40)};
-}
-
-// A picture drawn off screen with the view's context draws into a
-// framebuffer of its own size, the figure in a viewport of part of it; the
-// window's next frame covers the whole window again, exactly.
-void tst_View::theWindowIsDrawnWholeAfterAPicture()
-{
-    QFETCH(int, side);
-    QFETCH(FigureParameters, next);
-    if (!check) {
-        check = std::make_unique<FigureCheck>(DriverColour::Target::Window);
-        QVERIFY2(check->setupError().isEmpty(), qPrintable(check->setupError()));
-    }
-    view->setMaxDepth(2);
-    // Wider than high, the figure's viewport only its middle square.
-    const QSize picture(side + 100, side);
-    qint64 pixels = 0;
-    QVERIFY(view->renderStrips(
-        picture, QRect(50, 0, side, side), Qt::black, 1024, [&pixels](const QByteArray& strip) {
-            pixels += strip.size() / 3;
-            return true;
-        }));
-    QCOMPARE(pixels, qint64(picture.width()) * picture.height());
-
-    QSignalSpy swapped(view, &wGL::frameSwapped);
-    view->setFill(next.fill);
-    view->setColoredDepth(next.shaded);
-    view->setBaseColor(next.base);
-    view->setMaxDepth(static_cast<unsigned char>(next.depth));
-    QCOMPARE(swapped.count(), 4);
-    const QImage frame = grab();
-    QCOMPARE(frame.size(), QSize(800, 800));
-    const QString faults = check->faults(frame, next);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults));
 }
 
 QTEST_MAIN(tst_View)

@@ -234,7 +234,7 @@ private:
     QStringList scratchFiles() const { return QDir(tool.scratchDir()).entryList(QDir::Files); }
 
     RenderTool tool;
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MainWindow> window;
     wGL* view = nullptr;
     QString unwritable;
     QString mounted;
@@ -251,8 +251,8 @@ void tst_Save::initTestCase()
 void tst_Save::init()
 {
     QVERIFY(tool.startCase());
-    window.reset(createMainWindow());
-    view = findView(*window);
+    window = std::make_unique<MainWindow>();
+    view = window->view();
     QVERIFY(view);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -463,7 +463,7 @@ void tst_Save::aFailureIsToldWholeInThePanelsLanguage_data()
         << "read-only folder" << 800 << "Отказано в доступе|Операция не позволена";
     QTest::newRow("a named pipe, which nothing reads") << "named pipe" << 800 << "именованный канал";
     QTest::newRow("too little memory for the picture")
-        << "little memory" << 8192 << "недостаточно памяти.*8192 × 8192.*около 416 МиБ";
+        << "little memory" << 8192 << "недостаточно памяти.*8192 × 8192.*около 51 МиБ";
 }
 
 // One message box, all of it in Russian but for the file's name and the
@@ -510,8 +510,8 @@ void tst_Save::aFailureIsToldWholeInThePanelsLanguage()
             "AddressSanitizer maps terabytes of shadow memory: no limit on the address space leaves it room");
 #endif
         QVERIFY(putOld());
-        // Room for the dialogs, not for the picture's framebuffer.
-        limit = std::make_unique<AddressSpaceLimit>(MemoryLimit::mappedBytes() + qint64(160) * 1024 * 1024);
+        // Room for the dialogs, not for the picture's bands and strips.
+        limit = std::make_unique<AddressSpaceLimit>(MemoryLimit::mappedBytes() + qint64(40) * 1024 * 1024);
     }
     const QStringList before
         = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
