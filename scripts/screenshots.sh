@@ -51,33 +51,44 @@ mkdir -p "$out_dir"
 tmp="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
+# Starts a virtual X server with a screen of $1 (WxH) and makes it the display.
 # Xvfb picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-tries=0
-until [ -s "$tmp/display" ]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || die "Xvfb gave no display within 10 s"
-    sleep 0.1
-done
-DISPLAY=":$(cat "$tmp/display")"
-export DISPLAY
+start_x() {
+    rm -f "$tmp/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    xvfb_pid=$!
+    tries=0
+    until [ -s "$tmp/display" ]; do
+        kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+        tries=$((tries + 1))
+        [ "$tries" -le 100 ] || die "Xvfb gave no display within 10 s"
+        sleep 0.1
+    done
+    DISPLAY=":$(cat "$tmp/display")"
+    export DISPLAY
+}
+
+start_program() {
+    "$build_dir/hexagram" >"$tmp/hexagram.log" 2>&1 &
+    app_pid=$!
+    win="$(timeout 30 xdotool search --sync --onlyvisible --class hexagram | head -n 1)" ||
+        die "the hexagram window did not appear: $(cat "$tmp/hexagram.log")"
+}
+
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-
-"$build_dir/hexagram" >"$tmp/hexagram.log" 2>&1 &
-app_pid=$!
-win="$(timeout 30 xdotool search --sync --onlyvisible --class hexagram | head -n 1)" ||
-    die "the hexagram window did not appear: $(cat "$tmp/hexagram.log")"
+start_x 1280x1024
+start_program
 
 # A fingerprint of the window's pixels as they are on screen now.
 picture() {
@@ -191,6 +202,28 @@ xdotool windowfocus --sync "$win"
 act "opening the view's menu" xdotool mousemove --window "$win" $menu_click click 3
 capture_screen view-menu
 xdotool key Escape
+
+# The window as it opens on a laptop's 1366 x 768 screen under a window
+# manager: shown smaller, whole, with its frame inside the screen.
+kill "$app_pid"
+app_pid=""
+kill "$xvfb_pid"
+start_x 1366x768
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+wm_pid=$!
+tries=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || die "openbox was not up within 10 s: $(cat "$tmp/openbox.log")"
+    sleep 0.1
+done
+start_program
+settle "" "starting on 1366 x 768"
+import -window root -strip "png:$out_dir/laptop-1366x768.png"
+echo "screenshots.sh: wrote $out_dir/laptop-1366x768.png"
+kill "$app_pid" "$wm_pid"
+app_pid=""
+wm_pid=""
 
 # The README's first picture: the deepest figure, filled and shaded, small
 # enough to load at once.
