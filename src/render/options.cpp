@@ -92,10 +92,10 @@ void declareOptions(QCommandLineParser& parser)
 {
     const QString names = formatNameList();
     parser.setApplicationDescription(
-        QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
-                       "A PNG needs OpenGL through EGL, or else an X display (or xvfb-run);\n"
-                       "an SVG or a PDF needs neither. Every picture says how it was made;\n"
-                       "--like takes that back.\n\n"
+        QStringLiteral("Draws the hexagram fractal and writes it as a %1 picture.\n"
+                       "It needs nothing but the program: no display and no OpenGL driver;\n"
+                       "a PNG has the very pixels OpenGL draws. Every picture says how it\n"
+                       "was made; --like takes that back.\n\n"
                        "Examples:\n"
                        "  hexagram-render -d 5 -f -s -c gold --background '#102040' --size 1920x1080 "
                        "--smooth -o desktop.png\n"
