@@ -181,24 +181,30 @@ void runRender(const Options& options)
         argv.insert(argv.end(), png.begin(), png.end());
         return argv;
     };
-    // This build with the display the benchmark runs on, with none, and
-    // through the window system, as where EGL cannot draw (glvnd's EGL
-    // then finds no driver).
-    std::vector<RenderSubject> subjects = {{"hexagram-render PNG", command(HEXAGRAM_RENDER), {}, {}, false}};
+    // This build, aliased and smooth, with the display the benchmark runs
+    // on, with none, and with no GL driver to be found; each other build,
+    // aliased and smooth.
     std::vector<std::string> smooth = command(HEXAGRAM_RENDER);
     smooth.insert(smooth.begin() + 1, "--smooth");
-    subjects.push_back({"hexagram-render PNG, smooth", smooth, {}, {}, false});
-    for (std::size_t i = 0; i < options.otherRenders.size(); ++i)
-        subjects.push_back({"hexagram-render PNG, other build " + std::to_string(i + 1),
-            command(options.otherRenders[i]), {}, {}, true});
+    std::vector<RenderSubject> subjects
+        = {{"hexagram-render PNG", command(HEXAGRAM_RENDER), {}, {}, false, {}},
+            {"hexagram-render PNG, smooth", smooth, {}, {}, false, "smooth"}};
+    for (std::size_t i = 0; i < options.otherRenders.size(); ++i) {
+        const std::string name = "hexagram-render PNG, other build " + std::to_string(i + 1);
+        std::vector<std::string> otherSmooth = command(options.otherRenders[i]);
+        otherSmooth.insert(otherSmooth.begin() + 1, "--smooth");
+        subjects.push_back({name, command(options.otherRenders[i]), {}, {}, true, {}});
+        subjects.push_back({name + ", smooth", otherSmooth, {}, {}, true, "smooth"});
+    }
     subjects.push_back({"hexagram-render PNG, no display", command(HEXAGRAM_RENDER),
-        {"DISPLAY", "WAYLAND_DISPLAY"}, {}, false});
-    subjects.push_back({"hexagram-render PNG, window system", command(HEXAGRAM_RENDER), {},
-        {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl-vendor.json"}, false});
+        {"DISPLAY", "WAYLAND_DISPLAY"}, {}, false, {}});
+    subjects.push_back({"hexagram-render PNG, no GL driver", command(HEXAGRAM_RENDER), {},
+        {"LIBGL_DRIVERS_PATH=/nonexistent", "__EGL_VENDOR_LIBRARY_DIRS=/nonexistent"}, false, {}});
     subjects.push_back(
-        {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false});
+        {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false, {}});
     RenderPlan plan;
-    plan.sizes = options.quick ? std::vector<int> {800, 2048} : std::vector<int> {800, 2048, 4096, 8192};
+    plan.sizes = options.quick ? std::vector<std::string> {"800", "1920x1080"}
+                               : std::vector<std::string> {"800", "1920x1080", "4096", "8192"};
     plan.rounds = options.roundsGiven ? options.rounds : options.quick ? 2 : 5;
     plan.cpus = options.cpus;
     std::string error;
