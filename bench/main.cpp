@@ -3,8 +3,9 @@
 
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
-//   hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE]
-//                  [--render OTHER]... [--cpus LIST] [--rounds N] [--variants] [output-directory]
+//   hexagram-bench [--quick] [--only frames|latency|input|startup|render|saves] [--hexagram PROBE]
+//                  [--render OTHER]... [--save-probe OTHER]... [--cpus LIST] [--rounds N] [--variants]
+//                  [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
 // the current one) for scripts/plot-bench.sh. --quick measures fewer cases,
@@ -16,7 +17,8 @@
 // run in the same rounds; --variants adds the floor with the viewport set
 // every frame and with its context made early to the input part; --render adds another
 // build's hexagram-render to the render part in the same way (given twice,
-// two builds), and --cpus
+// two builds); --save-probe adds another build's bench/save-probe to the
+// saves part (the window's memory over saves at mixed sizes); --cpus
 // runs that part's programs on the listed cores only (as taskset -c takes
 // them); --rounds sets how many rounds (start-up 20, render 5, input 12),
 // more to resolve a small difference.
@@ -33,9 +35,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QOpenGLContext>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +55,7 @@ struct Options
     std::string only;
     std::string otherHexagram;
     std::vector<std::string> otherRenders;
+    std::vector<std::string> otherSaveProbes;
     std::string cpus;
     int rounds = 20;
     bool roundsGiven = false;
@@ -79,6 +85,8 @@ bool parseOptions(int argc, char** argv, Options* options)
             options->otherHexagram = argv[++i];
         else if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc)
             options->otherRenders.emplace_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--save-probe") == 0 && i + 1 < argc)
+            options->otherSaveProbes.emplace_back(argv[++i]);
         else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc)
             options->cpus = argv[++i];
         else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
@@ -93,7 +101,7 @@ bool parseOptions(int argc, char** argv, Options* options)
     }
     return options->rounds > 0
         && (options->runs("frames") || options->runs("latency") || options->runs("input")
-            || options->runs("startup") || options->runs("render"));
+            || options->runs("startup") || options->runs("render") || options->runs("saves"));
 }
 
 void runFrameCost(Subjects& subjects, const Options& options)
@@ -216,6 +224,43 @@ void runRender(const Options& options)
         std::printf("other build %zu: %s\n", i + 1, options.otherRenders[i].c_str());
 }
 
+// The window's resident memory over 70 saves at mixed sizes, 16 to 8192
+// pixels, aliased and smooth: after the first save, the highest, the last.
+// This build's probe, then each other build's, each in a process of its own.
+void runSaves(const Options& options)
+{
+    std::vector<std::pair<std::string, std::string>> probes = {{"this build", SAVE_PROBE}};
+    for (std::size_t i = 0; i < options.otherSaveProbes.size(); ++i)
+        probes.emplace_back("other build " + std::to_string(i + 1), options.otherSaveProbes[i]);
+    const QTemporaryDir scratch;
+    std::printf("\nSaves: the window saving its depth 7 figure 70 times at mixed sizes (16 to 8192, "
+                "aliased and smooth in turn); resident memory in MiB\n");
+    std::printf("%-16s | %16s | %8s | %8s | %20s\n", "build", "after the first", "highest", "last",
+        "highest - first");
+    for (const auto& [name, probe] : probes) {
+        QProcess run;
+        run.start(QString::fromStdString(probe), {QStringLiteral("70"), scratch.path()});
+        if (!run.waitForFinished(600000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+            fail(probe + " failed: " + run.readAllStandardError().toStdString());
+        double first = 0, highest = 0, last = 0;
+        for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() != 4)
+                continue;
+            last = fields[3].toDouble();
+            if (first == 0)
+                first = last;
+            highest = std::max(highest, last);
+        }
+        std::printf(
+            "%-16s | %16.0f | %8.0f | %8.0f | %20.0f\n", name.c_str(), first, highest, last, highest - first);
+        if (name == "this build")
+            std::printf("target, this build: within 50 MiB of after the first save: %.0f (%s)\n",
+                highest - first, highest - first <= 50 ? "met" : "missed");
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -223,8 +268,10 @@ int main(int argc, char* argv[])
     Options options;
     if (!parseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
-            "usage: hexagram-bench [--quick] [--only frames|latency|input|startup|render] [--hexagram PROBE] "
-            "[--render OTHER]... [--cpus LIST] [--rounds N] [--variants] [output-directory]\n");
+            "usage: hexagram-bench [--quick] [--only frames|latency|input|startup|render|saves] [--hexagram "
+            "PROBE] "
+            "[--render OTHER]... [--save-probe OTHER]... [--cpus LIST] [--rounds N] [--variants] "
+            "[output-directory]\n");
         return 2;
     }
     // The toolkit would abort without a display; say what to do instead.
@@ -266,5 +313,7 @@ int main(int argc, char* argv[])
         runStartup(options);
     if (options.runs("render"))
         runRender(options);
+    if (options.runs("saves"))
+        runSaves(options);
     return 0;
 }

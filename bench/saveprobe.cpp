@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTest>
+#include <QDeadlineTimer>
 #include <QWidget>
 
 #include <array>
@@ -43,11 +43,13 @@ int main(int argc, char* argv[])
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
     std::unique_ptr<QWidget> window(createMainWindow());
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return 1;
     wGL* view = findView(*window);
+    const QDeadlineTimer deadline(10000);
+    while (!view->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!view->isExposed())
+        return 1;
     view->setParameters({7, true, true, QColor(38, 75, 135)});
-    QTest::qWait(100);
 
     // The sizes the window's save offers, small to the largest, each aliased
     // and smooth in turn.
