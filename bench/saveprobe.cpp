@@ -1,24 +1,25 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// saveprobe.cpp: the program's window saving its picture again and again at
-// mixed sizes, as its save does once the dialogs are answered, with the
-// resident memory after each save on standard output.
+// saveprobe.cpp: the program, run as main.cpp runs it, saving its picture
+// again and again at mixed sizes as its save does once the dialogs are
+// answered, with the resident memory after each save on standard output.
 //   save-probe [SAVES] [FOLDER]
 #include "exportpicture.h"
 #include "mainwindow.h"
 #include "pictureformat.h"
+#include "program.h"
 #include "wgl.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QDeadlineTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 
 namespace {
 
@@ -34,25 +35,10 @@ double residentMiB()
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The sizes the window's save offers, small to the largest, each aliased
+// and smooth in turn; then the program quits.
+void save(const wGL* view, int saves, const QString& folder)
 {
-    QApplication app(argc, argv);
-    const int saves = argc > 1 ? std::atoi(argv[1]) : 70;
-    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
-    std::unique_ptr<QWidget> window(createMainWindow());
-    window->show();
-    wGL* view = findView(*window);
-    const QDeadlineTimer deadline(10000);
-    while (!view->isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!view->isExposed())
-        return 1;
-    view->setParameters({7, true, true, QColor(38, 75, 135)});
-
-    // The sizes the window's save offers, small to the largest, each aliased
-    // and smooth in turn.
     constexpr std::array<int, 7> sides = {16, 333, 800, 1920, 2048, 4096, 8192};
     const QString path = folder + QStringLiteral("/save-probe.png");
     for (int i = 0; i < saves; ++i) {
@@ -62,12 +48,31 @@ int main(int argc, char* argv[])
             = exportPicture(view->parameters(), options, *formatNamed("png"), path, {}, Waiting::Never);
         if (!problem.isEmpty()) {
             std::fprintf(stderr, "save-probe: %s\n", qPrintable(problem));
-            return 1;
+            QCoreApplication::exit(1);
+            return;
         }
         QCoreApplication::processEvents();
         std::printf("%d %d %d %.1f\n", i + 1, options.width, options.smooth ? 1 : 0, residentMiB());
         std::fflush(stdout);
     }
     QFile::remove(path);
-    return 0;
+    QCoreApplication::quit();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int saves = argc > 1 ? std::atoi(argv[1]) : 70;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
+    int qtArgc = 1;
+    return runProgram(qtArgc, argv, [&](QWidget& window) {
+        wGL* view = findView(window);
+        view->setParameters({7, true, true, QColor(38, 75, 135)});
+        // Once the window is on screen and the event loop runs.
+        QObject::connect(
+            view, &wGL::frameSwapped, &window,
+            [view, saves, folder] { QTimer::singleShot(0, view, [=] { save(view, saves, folder); }); },
+            Qt::SingleShotConnection);
+    });
 }

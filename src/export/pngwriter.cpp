@@ -22,10 +22,6 @@
 
 #include <sys/mman.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 constexpr qint64 mebibyte = qint64(1024) * 1024;
@@ -52,24 +48,6 @@ bool canReserve(qint64 bytes)
         return false;
     munmap(reserved, length);
     return true;
-}
-
-// A picture's bands and strips, hundreds of KiB each, are mapped and given
-// back whole once freed. glibc otherwise raises its threshold for mapping a
-// block once the first such block is freed, and keeps the later ones in the
-// malloc arenas of the threads that drew them: the window grew by 60 MiB over
-// 70 saves at mixed sizes (bench/saveprobe.cpp measures it). Set once, for
-// the whole process, unless the environment sets it.
-void mapLargeBlocks()
-{
-#ifdef __GLIBC__
-    static const bool set = [] {
-        if (!qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_"))
-            mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-        return true;
-    }();
-    Q_UNUSED(set);
-#endif
 }
 
 void tell(const ExportProgress& progress, ExportStage stage, double done)
@@ -181,7 +159,6 @@ QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& opti
                   .arg(mebibytes(pngDrawingBytes(options)));
         return {};
     }
-    mapLargeBlocks();
     try {
         if (options.smooth)
             return smoothEncoded(figure, options, error, progress);
