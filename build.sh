@@ -16,7 +16,8 @@
 #   ./build.sh lint     build everything, the tests and the benchmark included, then
 #                       check the sources with clang-format and clang-tidy
 #   ./build.sh package  build the Debian source and binary packages with
-#                       dpkg-buildpackage, tests included, into BUILD_DIR/package
+#                       dpkg-buildpackage from the files git tracks, tests
+#                       included, into BUILD_DIR/package
 #   ./build.sh autopkgtest [CHANGES]
 #                       build the packages with their tests (or take the
 #                       .changes of a build already made), then run their

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
+// figurewindow.cpp: a native GL window drawing the figure with the
+// program's GL calls, for the probes that draw it outside the program.
 #include "figurewindow.h"
 
 FigureWindow::FigureWindow()

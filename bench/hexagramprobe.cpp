@@ -21,8 +21,8 @@
 int main(int argc, char* argv[])
 {
     const bool frames = argc > 1 && std::strcmp(argv[1], "--frames") == 0;
-    return runProgram(argc, argv, [frames](QWidget& window) {
-        wGL* view = findView(window);
+    return runProgram(argc, argv, [frames](MainWindow& window) {
+        wGL* view = window.view();
         if (!frames) {
             // Owned by the view, so it goes with the window.
             auto* watch = new StartupWatch(view);

@@ -33,6 +33,7 @@
 #include "wgl.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QOpenGLContext>
 #include <QProcess>
@@ -43,7 +44,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,34 +71,49 @@ struct Options
     std::exit(1);
 }
 
-bool parseOptions(int argc, char** argv, Options* options)
+// The options through Qt's own parser, read before the toolkit starts, so
+// that a mistyped one needs no display. False, with `error` saying why
+// where the parser can, on anything it does not take.
+bool parseOptions(int argc, char** argv, Options* options, QString* error)
 {
-    bool haveDir = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0)
-            options->quick = true;
-        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
-            options->only = argv[++i];
-        else if (std::strcmp(argv[i], "--variants") == 0)
-            options->variants = true;
-        else if (std::strcmp(argv[i], "--hexagram") == 0 && i + 1 < argc)
-            options->otherHexagram = argv[++i];
-        else if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc)
-            options->otherRenders.emplace_back(argv[++i]);
-        else if (std::strcmp(argv[i], "--save-probe") == 0 && i + 1 < argc)
-            options->otherSaveProbes.emplace_back(argv[++i]);
-        else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc)
-            options->cpus = argv[++i];
-        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            options->rounds = std::atoi(argv[++i]);
-            options->roundsGiven = true;
-        } else if (argv[i][0] == '-' || haveDir)
-            return false;
-        else {
-            options->outputDir = argv[i];
-            haveDir = true;
-        }
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QCommandLineOption quick(QStringLiteral("quick"));
+    const QCommandLineOption only(QStringLiteral("only"), QString(), QStringLiteral("part"));
+    const QCommandLineOption variants(QStringLiteral("variants"));
+    const QCommandLineOption hexagram(QStringLiteral("hexagram"), QString(), QStringLiteral("probe"));
+    const QCommandLineOption render(QStringLiteral("render"), QString(), QStringLiteral("other"));
+    const QCommandLineOption saveProbe(QStringLiteral("save-probe"), QString(), QStringLiteral("other"));
+    const QCommandLineOption cpus(QStringLiteral("cpus"), QString(), QStringLiteral("list"));
+    const QCommandLineOption rounds(QStringLiteral("rounds"), QString(), QStringLiteral("n"));
+    QCommandLineParser parser;
+    parser.addOptions({quick, only, variants, hexagram, render, saveProbe, cpus, rounds});
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return false;
     }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return false;
+    options->quick = parser.isSet(quick);
+    options->only = parser.value(only).toStdString();
+    options->variants = parser.isSet(variants);
+    options->otherHexagram = parser.value(hexagram).toStdString();
+    for (const QString& other : parser.values(render))
+        options->otherRenders.push_back(other.toStdString());
+    for (const QString& other : parser.values(saveProbe))
+        options->otherSaveProbes.push_back(other.toStdString());
+    options->cpus = parser.value(cpus).toStdString();
+    if (parser.isSet(rounds)) {
+        bool whole = false;
+        options->rounds = parser.value(rounds).toInt(&whole);
+        options->roundsGiven = true;
+        if (!whole)
+            return false;
+    }
+    if (!positional.isEmpty())
+        options->outputDir = positional.constFirst().toStdString();
     return options->rounds > 0
         && (options->runs("frames") || options->runs("latency") || options->runs("input")
             || options->runs("startup") || options->runs("render") || options->runs("saves"));
@@ -266,7 +281,10 @@ void runSaves(const Options& options)
 int main(int argc, char* argv[])
 {
     Options options;
-    if (!parseOptions(argc, argv, &options)) {
+    QString error;
+    if (!parseOptions(argc, argv, &options, &error)) {
+        if (!error.isEmpty())
+            std::fprintf(stderr, "hexagram-bench: %s\n", qPrintable(error));
         std::fprintf(stderr,
             "usage: hexagram-bench [--quick] [--only frames|latency|input|startup|render|saves] [--hexagram "
             "PROBE] "

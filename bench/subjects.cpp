@@ -107,8 +107,8 @@ bool waitExposed(QWindow* window)
 } // namespace
 
 Subjects::Subjects()
-    : program(createMainWindow())
-    , programView(findView(*program))
+    : program(std::make_unique<MainWindow>())
+    , programView(program->view())
 {
     wGL* view = programView;
     auto* viewMeter = new FrameMeter(view);

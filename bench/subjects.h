@@ -10,6 +10,7 @@
 
 #include "figure.h"
 #include "framemeter.h"
+#include "mainwindow.h"
 
 #include <QImage>
 
@@ -62,7 +63,7 @@ public:
     wGL* view() const { return programView; }
 
 private:
-    std::unique_ptr<QWidget> program;
+    std::unique_ptr<MainWindow> program;
     wGL* programView = nullptr;
     std::unique_ptr<QWidget> bare;
     std::unique_ptr<QWidget> native;

@@ -15,8 +15,10 @@ set -eu
 # zlib1g-dev: the PNG encoder's deflate (its runtime, zlib1g, is in every
 # Debian system and the package names it); libegl-dev: EGL, which draws the
 # PNG with no display; qt6-translations-l10n puts Qt's own dialogs in the
-# panel's language.
+# panel's language; qt6-tools-dev (CMake's qt_add_translations) and
+# qt6-l10n-tools (its lupdate and lrelease) build the program's own Russian.
 packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri zlib1g-dev"
+packages="$packages qt6-tools-dev qt6-l10n-tools"
 packages="$packages fonts-dejavu-core"
 packages="$packages qt6-translations-l10n"
 lean=""

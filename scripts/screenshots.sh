@@ -192,6 +192,12 @@ act "opening the view's menu" xdotool mousemove --window "$win" $menu_click clic
 capture_screen view-menu
 xdotool key Escape
 
+# The README's first picture: the deepest figure, filled and shaded, small
+# enough to load at once.
+"$build_dir/hexagram-render" --depth 7 --fill --shade --color '#ffb020' --size 400 --smooth \
+    -o "$out_dir/depth7-filled-shaded.png"
+echo "screenshots.sh: wrote $out_dir/depth7-filled-shaded.png"
+
 # One pixel of the page for each of its points, as the PDF was drawn.
 "$build_dir/hexagram-render" --depth 7 --fill --shade --color "$pdf_color" --size 800 -o "$tmp/star.pdf"
 pdftoppm -r 72 -png -singlefile "$tmp/star.pdf" "$out_dir/render-pdf-page"

@@ -4,6 +4,8 @@
 // gui.cpp: the control panel's form.
 #include "gui.h"
 
+#include "figureparameters.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeySequence>
@@ -34,8 +36,8 @@ FMain::FMain(QWidget* parent, const char* name, Qt::WindowFlags fl)
 
     slider1 = new QSlider(this);
     slider1->setObjectName("slider1");
-    slider1->setMinimum(1);
-    slider1->setMaximum(7);
+    slider1->setMinimum(FigureParameters::minDepth);
+    slider1->setMaximum(FigureParameters::maxDepth);
     slider1->setTracking(true);
     slider1->setOrientation(Qt::Vertical);
     slider1->setTickPosition(QSlider::TicksBelow);

@@ -54,7 +54,7 @@ bool paint(QPdfWriter& writer, const VectorFigure& figure)
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&writer))
         return false;
-    if (figure.background().alpha() != 0)
+    if (!PictureOptions::isTransparent(figure.background()))
         painter->fillRect(QRectF(0, 0, figure.width(), figure.height()), figure.background());
     for (const VectorLayer& layer : figure.layers()) {
         if (layer.triangles.empty())
@@ -87,23 +87,26 @@ QByteArray literal(const QString& text)
     return out + ')';
 }
 
-// QPdfWriter writes the document information as the first object, with the
-// time of writing, and names only a title and a creator. That object is
-// replaced by one that holds the whole record and the record's date, and the
-// cross-reference table is moved by the difference. Empty where the document
-// is not laid out so.
+// Works around QPdfWriter (Qt 6.4), which writes the document information
+// itself, as the first object, with the time of writing, and takes only a
+// title and a creator: that object is replaced by one that holds the whole
+// record and the record's date, and the cross-reference table is moved by
+// the difference. Empty where the document is not laid out so. Can go once
+// the oldest Qt we build with lets a program set the subject and the date;
+// tst_Record::eachFileSaysHowItWasMade and aBuildDateMakesThePdfAgain show
+// it.
 QByteArray withInformation(const QByteArray& document, const QByteArray& information)
 {
-    const qsizetype start = document.indexOf("\n1 0 obj\n") + 1;
+    const qsizetype start = pdfInformationAt(document);
     const qsizetype end = start > 0 ? document.indexOf("endobj\n", start) + 7 : -1;
     const qsizetype startXref = document.lastIndexOf("\nstartxref\n");
-    if (start <= 0 || start > 64 || end < 7 || startXref < end)
+    if (start <= 0 || end < 7 || startXref < end)
         return {};
     bool ok = false;
     const qsizetype xref = document.mid(startXref + 11).split('\n').value(0).trimmed().toLongLong(&ok);
     if (!ok || xref < end || xref > startXref || !document.mid(xref).startsWith("xref\n0 "))
         return {};
-    const QByteArray object = "1 0 obj\n" + information + "endobj\n";
+    const QByteArray object = pdfInformationHead + information + "endobj\n";
     const qsizetype shift = object.size() - (end - start);
 
     QByteArray out = document.left(start) + object + document.mid(end, xref - end);
@@ -155,4 +158,11 @@ QByteArray pdfDocument(const VectorFigure& figure, const QString& description)
             return {};
     }
     return withInformation(buffer.data(), information(figure, description));
+}
+
+qsizetype pdfInformationAt(const QByteArray& document)
+{
+    constexpr qsizetype within = 64;
+    const qsizetype at = document.indexOf('\n' + pdfInformationHead);
+    return at >= 0 && at < within ? at + 1 : -1;
 }

@@ -14,3 +14,11 @@ class VectorFigure;
 // The document information holds the picture's record, `description` as
 // its subject, and the record's date. Empty if the PDF could not be drawn.
 QByteArray pdfDocument(const VectorFigure& figure, const QString& description);
+
+// How the document information begins: the first object, which holds the
+// record.
+inline const QByteArray pdfInformationHead = QByteArrayLiteral("1 0 obj\n");
+// Where the document information begins in `document`: on a line of its
+// own within the first 64 bytes, as QPdfWriter puts it just after the
+// header. -1 where it is not there.
+qsizetype pdfInformationAt(const QByteArray& document);

@@ -25,11 +25,6 @@
 
 namespace {
 
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("PictureFile", text);
-}
-
 // An open file, closed when it goes.
 class Descriptor
 {
@@ -147,14 +142,15 @@ int makeBeside(const QString& target, QByteArray* name)
 QString cannot(const QString& path, const QString& why)
 {
     if (path == standardOutputName)
-        return translated("cannot write to standard output: %1").arg(why);
-    return translated("cannot write '%1': %2").arg(path, why);
+        return QCoreApplication::translate("PictureFile", "cannot write to standard output: %1").arg(why);
+    return QCoreApplication::translate("PictureFile", "cannot write '%1': %2").arg(path, why);
 }
 
 QString refusedPipe(const QString& path)
 {
-    return translated("cannot write to '%1': it is a named pipe, and writing to it would wait until another "
-                      "program reads it; choose a file")
+    return QCoreApplication::translate("PictureFile",
+        "cannot write to '%1': it is a named pipe, and writing to it would wait until another "
+        "program reads it; choose a file")
         .arg(path);
 }
 
@@ -237,7 +233,7 @@ QString nameProblem(const QString& path)
     if (longest <= 0)
         longest = NAME_MAX;
     if (name.size() > longest)
-        return translated("%1 (%2 bytes, where the file system takes %3)")
+        return QCoreApplication::translate("PictureFile", "%1 (%2 bytes, where the file system takes %3)")
             .arg(systemError(ENAMETOOLONG))
             .arg(name.size())
             .arg(longest);
@@ -252,17 +248,21 @@ QString outputProblem(const QString& path, Waiting waiting)
 {
     if (path == standardOutputName)
         return {};
-    const auto cannotWriteTo
-        = [&](const QString& why) { return translated("cannot write to '%1': %2").arg(path, why); };
+    const auto cannotWriteTo = [&](const QString& why) {
+        return QCoreApplication::translate("PictureFile", "cannot write to '%1': %2").arg(path, why);
+    };
     const QFileInfo info(path);
     if (info.isDir())
-        return translated("cannot write to '%1': it is a directory").arg(path);
+        return QCoreApplication::translate("PictureFile", "cannot write to '%1': it is a directory")
+            .arg(path);
     if (info.exists() && !info.isFile()) {
         struct stat status
         {
         };
         if (::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode))
-            return translated("cannot write to '%1': it is a socket, which takes no file").arg(path);
+            return QCoreApplication::translate(
+                "PictureFile", "cannot write to '%1': it is a socket, which takes no file")
+                .arg(path);
         if (waiting == Waiting::Never && S_ISFIFO(status.st_mode))
             return refusedPipe(path);
         return info.isWritable() ? QString() : cannotWriteTo(systemError(EACCES));

@@ -4,9 +4,12 @@
 // pictureformat.cpp: the table of picture formats.
 #include "pictureformat.h"
 
+#include "pdfrecordreader.h"
 #include "pdfwriter.h"
 #include "picturerecord.h"
+#include "pngrecordreader.h"
 #include "pngwriter.h"
+#include "svgrecordreader.h"
 #include "svgwriter.h"
 #include "vectorfigure.h"
 
@@ -32,14 +35,32 @@ QByteArray writePdf(
     return document;
 }
 
+bool startsAsPng(const QByteArray& head)
+{
+    return head.startsWith("\x89PNG\r\n\x1a\n");
+}
+
+bool startsAsSvg(const QByteArray& head)
+{
+    return head.startsWith("<?xml") || head.startsWith("<svg");
+}
+
+bool startsAsPdf(const QByteArray& head)
+{
+    return head.startsWith("%PDF-");
+}
+
 } // namespace
 
 const std::vector<PictureFormat>& pictureFormats()
 {
     static const std::vector<PictureFormat> formats = {
-        {QLatin1String("png"), QLatin1String("PNG"), {QStringLiteral("png")}, &pngPicture},
-        {QLatin1String("svg"), QLatin1String("SVG"), {QStringLiteral("svg")}, &writeSvg},
-        {QLatin1String("pdf"), QLatin1String("PDF"), {QStringLiteral("pdf")}, &writePdf},
+        {QLatin1String("png"), QLatin1String("PNG"), QLatin1String("a PNG"), QLatin1String("image/png"),
+            {QStringLiteral("png")}, &pngPicture, &startsAsPng, &pngRecord, true},
+        {QLatin1String("svg"), QLatin1String("SVG"), QLatin1String("an SVG"), QLatin1String("image/svg+xml"),
+            {QStringLiteral("svg")}, &writeSvg, &startsAsSvg, &svgRecord},
+        {QLatin1String("pdf"), QLatin1String("PDF"), QLatin1String("a PDF"), QLatin1String("application/pdf"),
+            {QStringLiteral("pdf")}, &writePdf, &startsAsPdf, &pdfRecord},
     };
     return formats;
 }
@@ -82,4 +103,25 @@ QString formatNameList()
 QString formatTitleList()
 {
     return choiceOf(&PictureFormat::title);
+}
+
+const PictureFormat* formatOfFile(const QByteArray& head)
+{
+    for (const PictureFormat& format : pictureFormats())
+        if (format.recognises(head))
+            return &format;
+    return nullptr;
+}
+
+QString formatOneTitleList()
+{
+    return choiceOf(&PictureFormat::aTitle);
+}
+
+QString formatExtensionList()
+{
+    QString list = formatNameList();
+    for (const PictureFormat& format : pictureFormats())
+        list.replace(format.name, QLatin1Char('.') + format.extensions.constFirst());
+    return list;
 }

@@ -31,7 +31,10 @@ struct PictureOptions
         return options;
     }
 
-    bool transparent() const { return background.alpha() == 0; }
+    // Whether `colour`, as a background, lets what lies under the picture
+    // show: fully transparent. Every background is that or opaque.
+    static bool isTransparent(const QColor& colour) { return colour.alpha() == 0; }
+    bool transparent() const { return isTransparent(background); }
     QSize size() const { return {width, height}; }
     // The figure fills a square as large as the shorter side allows,
     // centred; where the two sides differ by an odd number of pixels, the

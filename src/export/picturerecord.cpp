@@ -5,13 +5,14 @@
 // back.
 #include "picturerecord.h"
 
+#include "commandoptions.h"
+#include "pictureformat.h"
+#include "version.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimeZone>
-#include <QXmlStreamReader>
-
-#include <zlib.h>
 
 namespace PictureRecord {
 
@@ -46,8 +47,14 @@ QString inWords(const FigureParameters& figure, const PictureOptions& options)
 // record may set, and a short value of letters, digits and #.
 bool isRecordedOption(const QString& word)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^--(depth|fill|shade|color|background|size|smooth)(=[A-Za-z0-9#]{1,16})?$"));
+    static const QRegularExpression form = [] {
+        QStringList recorded;
+        for (const CommandOption& option : commandOptionTable())
+            if (option.recorded)
+                recorded << option.longName();
+        return QRegularExpression(
+            QStringLiteral("^--(%1)(=[A-Za-z0-9#]{1,16})?$").arg(recorded.join(QLatin1Char('|'))));
+    }();
     return form.match(word).hasMatch();
 }
 
@@ -71,169 +78,6 @@ std::optional<QStringList> optionsOfDescription(const QString& description)
     return std::nullopt;
 }
 
-quint32 bigEndian(const char* bytes)
-{
-    const auto* b = reinterpret_cast<const uchar*>(bytes);
-    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
-}
-
-// The text chunks before the picture's data. Every chunk is read whole and
-// its checksum checked; a text chunk longer than any record is refused
-// unread.
-std::optional<QString> pngDescription(const QByteArray& head, QString* why)
-{
-    qsizetype at = 8;
-    QString software, description;
-    while (true) {
-        if (head.size() - at < 8) {
-            *why = QStringLiteral("it ends before its picture begins");
-            return std::nullopt;
-        }
-        const quint32 length = bigEndian(head.constData() + at);
-        const QByteArray type = head.mid(at + 4, 4);
-        if (type == "IDAT" || type == "IEND")
-            break;
-        if (type == "tEXt" && length > maxTextBytes) {
-            *why = QStringLiteral("a text chunk of %1 bytes is longer than any hexagram writes").arg(length);
-            return std::nullopt;
-        }
-        const qsizetype room = head.size() - at - 12;
-        if (room < 0 || qint64(length) > qint64(room)) {
-            *why = QStringLiteral("it ends inside a chunk, or has too much before its picture");
-            return std::nullopt;
-        }
-        const char* data = head.constData() + at + 8;
-        const uLong sum = crc32(crc32(0, nullptr, 0),
-            reinterpret_cast<const Bytef*>(head.constData() + at + 4), static_cast<uInt>(length + 4));
-        if (sum != bigEndian(data + length)) {
-            *why = QStringLiteral("its %1 chunk is damaged").arg(QString::fromLatin1(type.toHex()));
-            return std::nullopt;
-        }
-        if (type == "tEXt") {
-            const QByteArray chunk(data, length);
-            const qsizetype zero = chunk.indexOf('\0');
-            const QByteArray key = chunk.left(zero);
-            const QString text = QString::fromLatin1(chunk.mid(zero + 1));
-            if (key == softwareKey.toLatin1())
-                software = text;
-            else if (key == descriptionKey.toLatin1())
-                description = text;
-        }
-        at += 12 + qsizetype(length);
-    }
-    if (!software.startsWith(QStringLiteral("hexagram "))) {
-        *why = QStringLiteral("it was not written by hexagram");
-        return std::nullopt;
-    }
-    return description;
-}
-
-// The <desc> of an SVG whose root is an SVG element; no document type is
-// taken, so that no entity is ever expanded.
-std::optional<QString> svgDescription(const QByteArray& head, QString* why)
-{
-    QXmlStreamReader xml(head);
-    bool inRoot = false;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
-            *why = QStringLiteral("it declares a document type, which hexagram's files never do");
-            return std::nullopt;
-        case QXmlStreamReader::StartElement:
-            if (!inRoot) {
-                if (xml.name() != QLatin1String("svg")
-                    || xml.namespaceUri() != QLatin1String("http://www.w3.org/2000/svg")) {
-                    *why = QStringLiteral("it is not an SVG picture");
-                    return std::nullopt;
-                }
-                inRoot = true;
-            } else if (xml.name() == QLatin1String("desc")) {
-                const QString text = xml.readElementText();
-                if (xml.hasError())
-                    break;
-                if (text.size() > maxTextBytes) {
-                    *why = QStringLiteral("its description is longer than any hexagram writes");
-                    return std::nullopt;
-                }
-                return text;
-            } else if (xml.name() != QLatin1String("title")) {
-                // hexagram writes the record before anything it draws.
-                *why = QStringLiteral("it has no record of the figure");
-                return std::nullopt;
-            } else {
-                xml.skipCurrentElement();
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    *why = inRoot ? QStringLiteral("its record is damaged or cut short")
-                  : QStringLiteral("it is not an SVG picture");
-    return std::nullopt;
-}
-
-// A PDF literal string from `at`, just after its opening parenthesis, as the
-// PDF writer escapes them: \\, \( and \) only.
-std::optional<QString> pdfString(const QByteArray& text, qsizetype at)
-{
-    QByteArray value;
-    for (; at < text.size(); ++at) {
-        const char c = text.at(at);
-        if (c == ')')
-            return QString::fromLatin1(value);
-        if (c == '\\') {
-            if (++at >= text.size())
-                return std::nullopt;
-            const char next = text.at(at);
-            if (next == 'n')
-                value += '\n';
-            else if (next == '\\' || next == '(' || next == ')')
-                value += next;
-            else
-                return std::nullopt;
-        } else if (c == '(' || c == '\r' || c == '\n') {
-            return std::nullopt;
-        } else {
-            value += c;
-        }
-        if (value.size() > maxTextBytes)
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// The Subject of the document information, which hexagram's PDF keeps in its
-// first object.
-std::optional<QString> pdfDescription(const QByteArray& head, QString* why)
-{
-    const qsizetype start = head.indexOf("\n1 0 obj\n<<\n");
-    const qsizetype end = start < 0 ? -1 : head.indexOf("\n>>\nendobj\n", start);
-    if (start < 0 || start > 64 || end < 0) {
-        *why = QStringLiteral("it has no record of the figure");
-        return std::nullopt;
-    }
-    const QByteArray info = head.mid(start, end - start + 1);
-    const auto field = [&](const QByteArray& key) -> std::optional<QString> {
-        const qsizetype at = info.indexOf("\n/" + key + " (");
-        if (at < 0)
-            return std::nullopt;
-        return pdfString(info, at + key.size() + 4);
-    };
-    const std::optional<QString> creator = field("Creator");
-    if (!creator || !creator->startsWith(QStringLiteral("hexagram "))) {
-        *why = QStringLiteral("it was not written by hexagram");
-        return std::nullopt;
-    }
-    std::optional<QString> subject = field("Subject");
-    if (!subject) {
-        *why = QStringLiteral("its record is damaged");
-        return std::nullopt;
-    }
-    return subject;
-}
-
 } // namespace
 
 QString title(const FigureParameters& figure)
@@ -248,7 +92,7 @@ QString software()
 
 QString backgroundName(const QColor& background)
 {
-    if (background.alpha() == 0)
+    if (PictureOptions::isTransparent(background))
         return QStringLiteral("transparent");
     if (background == QColor(Qt::black))
         return QStringLiteral("black");
@@ -257,16 +101,13 @@ QString backgroundName(const QColor& background)
 
 QStringList commandOptions(const FigureParameters& figure, const PictureOptions& options)
 {
-    QStringList words {QStringLiteral("--depth=%1").arg(figure.depth)};
-    if (figure.fill)
-        words << QStringLiteral("--fill");
-    if (figure.shaded)
-        words << QStringLiteral("--shade");
-    words << QStringLiteral("--color=") + colourName(figure.base);
-    words << QStringLiteral("--background=") + backgroundName(options.background);
-    words << QStringLiteral("--size=%1x%2").arg(options.width).arg(options.height);
-    if (options.smooth)
-        words << QStringLiteral("--smooth");
+    QStringList words;
+    for (const CommandOption& option : commandOptionTable()) {
+        if (!option.recorded)
+            continue;
+        if (const QString word = option.recorded(figure, options); !word.isEmpty())
+            words << word;
+    }
     return words;
 }
 
@@ -282,7 +123,9 @@ QString dateProblem()
     if (!qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
         return {};
     const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,12}$"));
+    // Anchored whole: "$" would also match before a last newline.
+    static const QRegularExpression digits(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,12}")));
     const bool allDigits = digits.match(QString::fromLatin1(value)).hasMatch();
     bool ok = false;
     const qint64 seconds = value.toLongLong(&ok);
@@ -316,14 +159,10 @@ std::optional<QStringList> readOptions(const QString& path, QString* error)
     const QByteArray head = file.read(maxHeadBytes);
     QString why;
     std::optional<QString> description;
-    if (head.startsWith("\x89PNG\r\n\x1a\n"))
-        description = pngDescription(head, &why);
-    else if (head.startsWith("%PDF-"))
-        description = pdfDescription(head, &why);
-    else if (head.startsWith("<?xml") || head.startsWith("<svg"))
-        description = svgDescription(head, &why);
+    if (const PictureFormat* format = formatOfFile(head))
+        description = format->readRecord(head, &why);
     else
-        why = QStringLiteral("it is not a PNG, an SVG or a PDF");
+        why = QStringLiteral("it is not %1").arg(formatOneTitleList());
     if (description && description->isEmpty())
         why = QStringLiteral("it has no record of the figure");
     std::optional<QStringList> options;

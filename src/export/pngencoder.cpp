@@ -163,7 +163,7 @@ bool PngEncoder::addRows(QByteArray strip, RowOrder order)
             jobWaiting.wakeOne();
         }
     } catch (const std::bad_alloc&) {
-        fail(QStringLiteral("out of memory"));
+        fail(QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory")));
         return false;
     }
     return true;
@@ -176,7 +176,7 @@ void PngEncoder::compress(const Job& job)
     try {
         why = deflater.compress(job.strip, &piece);
     } catch (const std::bad_alloc&) {
-        why = QStringLiteral("out of memory");
+        why = QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory"));
     }
     QMutexLocker lock(&mutex);
     if (why.isEmpty()) {
@@ -216,7 +216,7 @@ QByteArray PngEncoder::finish(const std::function<void(double done)>& progress)
     try {
         return assemble();
     } catch (const std::bad_alloc&) {
-        fail(QStringLiteral("out of memory"));
+        fail(QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory")));
         return {};
     }
 }

@@ -140,7 +140,7 @@ QString PngStripDeflater::compress(const Strip& strip, Piece* piece) const
 
     thread_local StripStream stream;
     if (!stream.restart(dictionary.data() + dictionary.size() - dictionaryBytes, dictionaryBytes))
-        return QStringLiteral("cannot start compressing: out of memory");
+        return QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "cannot start compressing: out of memory"));
     const StripRows rows(strip.rows, count, strip.bottomUp);
     const unsigned char* prior = above.size() > 0 ? above[above.size() - 1] : none;
     for (int i = 0; i < rows.size(); ++i) {
@@ -149,7 +149,7 @@ QString PngStripDeflater::compress(const Strip& strip, Piece* piece) const
         const bool end = i == rows.size() - 1;
         const int flush = !end ? Z_NO_FLUSH : strip.last ? Z_FINISH : Z_SYNC_FLUSH;
         if (!stream.add(filtered, filter.filteredBytes(), flush))
-            return QStringLiteral("the compressor failed");
+            return QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "the compressor failed"));
     }
     piece->deflated = std::move(stream.out);
     piece->adler = stream.adler;

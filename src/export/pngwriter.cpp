@@ -4,6 +4,7 @@
 // pngwriter.cpp: the figure as a PNG, drawn on the CPU a band at a time.
 #include "pngwriter.h"
 
+#include "addressspace.h"
 #include "bandpipeline.h"
 #include "figurerasteriser.h"
 #include "picturerecord.h"
@@ -19,35 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include <sys/mman.h>
-
 namespace {
 
-constexpr qint64 mebibyte = qint64(1024) * 1024;
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("PngWriter", text);
-}
-
-int mebibytes(qint64 bytes)
-{
-    return int((bytes + mebibyte - 1) / mebibyte);
-}
-
-// Whether `bytes` more of address space can be had now, as under a limit on
-// it (ulimit -v). Reserved without access, it is counted as any mapping,
-// but takes no memory. Checked before drawing, so that a picture that
-// cannot be had is told in one line before any work is done.
-bool canReserve(qint64 bytes)
-{
-    const auto length = size_t(bytes);
-    void* reserved = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (reserved == MAP_FAILED)
-        return false;
-    munmap(reserved, length);
-    return true;
-}
+using AddressSpace::mebibyte;
+using AddressSpace::mebibytes;
 
 void tell(const ExportProgress& progress, ExportStage stage, double done)
 {
@@ -86,13 +62,13 @@ QByteArray bandsEncoded(const FigureParameters& figure, const PictureOptions& op
           });
     // A band not drawn, for want of memory; the encoder says why it failed.
     if (!added && encoder.errorString().isEmpty()) {
-        *error = translated("cannot make the PNG: %1")
+        *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
         return {};
     }
     QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
     if (png.isEmpty())
-        *error = translated("cannot make the PNG: %1")
+        *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
     return png;
 }
@@ -123,12 +99,14 @@ QByteArray rasterEncoded(const FigureParameters& figure, const PictureOptions& o
 QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, QString* error,
     const ExportProgress& progress)
 {
-    if (!canReserve(pngDrawingBytes(options))) {
-        *error
-            = translated("not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
-                  .arg(options.width)
-                  .arg(options.height)
-                  .arg(mebibytes(pngDrawingBytes(options)));
+    // Checked before drawing, so that a picture that cannot be had is told
+    // in one line before any work is done.
+    if (!AddressSpace::canReserve(pngDrawingBytes(options))) {
+        *error = QCoreApplication::translate(
+            "PngWriter", "not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
+                     .arg(options.width)
+                     .arg(options.height)
+                     .arg(mebibytes(pngDrawingBytes(options)));
         return {};
     }
     try {
@@ -136,7 +114,7 @@ QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& opti
             return smoothEncoded(figure, options, error, progress);
         return rasterEncoded(figure, options, error, progress);
     } catch (const std::bad_alloc&) {
-        *error = translated("cannot make the PNG: %1")
+        *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
                      .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
         return {};
     }

@@ -95,7 +95,7 @@ SmoothPainter::SmoothPainter(const VectorFigure& figure)
 
 bool SmoothPainter::hasAlpha() const
 {
-    return figure.background().alpha() == 0;
+    return PictureOptions::isTransparent(figure.background());
 }
 
 QByteArray SmoothPainter::band(int band) const
@@ -133,9 +133,12 @@ QByteArray SmoothPainter::band(int band) const
             painter.fillPath(path, layer.colour);
         }
     }
-    // Packed here, pixel by pixel: QImage's own conversion hands a large
-    // picture to Qt's thread pool and waits on it, and where no thread can
-    // start (a tight limit on the address space) it waits for ever.
+    // Packed here, pixel by pixel. Works around QImage's own conversion
+    // (Qt 6.4), which hands a large picture to Qt's thread pool and waits on
+    // it: where no thread can start (a tight limit on the address space) it
+    // waits for ever. Can go once the oldest Qt we build with converts on the
+    // calling thread when the pool cannot start one; tst_Render's
+    // withinAMemoryLimit ("smooth PNG, 8192 px, 640 MiB") shows it.
     const bool alpha = hasAlpha();
     const qsizetype rowBytes = qsizetype(width) * pixelBytes();
     QByteArray out(rowBytes * rows, Qt::Uninitialized);

@@ -96,7 +96,7 @@ QByteArray header(const VectorFigure& figure, const SvgFrame& frame)
         + escaped(PictureRecord::title(figure.figureParameters())) + "</title>\n";
     if (!frame.description.isEmpty())
         svg += "<desc>" + escaped(frame.description) + "</desc>\n";
-    if (frame.background && figure.background().alpha() != 0)
+    if (frame.background && !PictureOptions::isTransparent(figure.background()))
         svg += R"(<rect width=")" + QByteArray::number(figure.width()) + R"(" height=")"
             + QByteArray::number(figure.height()) + R"(" fill=")"
             + figure.background().name(QColor::HexRgb).toLatin1() + "\"/>\n";

@@ -9,7 +9,11 @@
 
 struct FigureParameters
 {
-    int depth = 1;
+    // The depths the program draws: the panel's slider and hexagram-render's
+    // --depth take these and no others.
+    static constexpr int minDepth = 1, maxDepth = 7;
+
+    int depth = minDepth;
     bool fill = false;
     bool shaded = false;
     QColor base = Qt::white;

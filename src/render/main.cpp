@@ -5,10 +5,12 @@
 // file in one of the export module's formats.
 #include "exportpicture.h"
 #include "options.h"
+#include "picturefile.h"
 #include "pictureformat.h"
 #include "picturerecord.h"
 #include "progressline.h"
 #include "startupcheck.h"
+#include "version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -83,29 +85,25 @@ int main(int argc, char* argv[])
         arguments << QFile::decodeName(argv[i]);
     }
     // Help and the version first, whatever --like names; then the options
-    // again, with the record of each --like in its place.
-    QCommandLineParser given;
-    declareOptions(given);
-    if (!given.parse(arguments))
-        return fail(badInput, given.errorText());
-    if (given.isSet("help")) {
-        say(stdout, helpText(given));
+    // as parsed, with the record of each --like in its place.
+    QCommandLineParser parser;
+    declareOptions(parser);
+    if (!parser.parse(arguments))
+        return fail(badInput, parser.errorText());
+    if (parser.isSet("help")) {
+        say(stdout, helpText(parser));
         return 0;
     }
-    if (given.isSet("version")) {
+    if (parser.isSet("version")) {
         say(stdout,
             QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
         return 0;
     }
     QString error;
-    const std::optional<QStringList> expanded = withRecordedOptions(arguments, &error);
-    if (!expanded)
+    const std::optional<GivenOptions> given = givenOptions(parser, &error);
+    if (!given)
         return fail(badInput, error);
-    QCommandLineParser parser;
-    declareOptions(parser);
-    if (!parser.parse(*expanded))
-        return fail(badInput, parser.errorText());
-    const std::optional<RenderOptions> options = readOptions(parser, &error);
+    const std::optional<RenderOptions> options = readOptions(*given, &error);
     if (!options)
         return fail(badInput, error);
     if (const QString problem = PictureRecord::dateProblem(); !problem.isEmpty())

@@ -5,6 +5,7 @@
 // anything is drawn.
 #include "options.h"
 
+#include "commandoptions.h"
 #include "picturefile.h"
 #include "pictureformat.h"
 #include "picturerecord.h"
@@ -13,21 +14,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
-
-constexpr int minDepth = 1, maxDepth = 7;
-constexpr int minSize = PictureOptions::minSide, maxSize = PictureOptions::maxSide;
-
-// ".png, .svg or .pdf"
-QString extensionList()
-{
-    QString list = formatNameList();
-    for (const PictureFormat& format : pictureFormats())
-        list.replace(format.name, QLatin1Char('.') + format.extensions.constFirst());
-    return list;
-}
 
 // Digits 0 to 9 only, as written: toInt() would also take spaces around the
 // number and a sign.
@@ -49,8 +42,8 @@ std::optional<QSize> pictureSize(const QString& text)
     const QStringList sides = text.split(QLatin1Char('x'));
     if (sides.size() > 2)
         return std::nullopt;
-    const auto width = wholeNumber(sides.constFirst(), minSize, maxSize);
-    const auto height = wholeNumber(sides.constLast(), minSize, maxSize);
+    const auto width = wholeNumber(sides.constFirst(), PictureOptions::minSide, PictureOptions::maxSide);
+    const auto height = wholeNumber(sides.constLast(), PictureOptions::minSide, PictureOptions::maxSide);
     if (!width || !height)
         return std::nullopt;
     return QSize(*width, *height);
@@ -66,10 +59,10 @@ std::optional<QColor> backgroundNamed(const QString& text)
 // --format if given, else the output's extension. The first format is the
 // default, for a name without an extension, a device such as /dev/stdout, or
 // - for standard output.
-const PictureFormat* pictureFormat(const QCommandLineParser& parser, const QString& output, QString* error)
+const PictureFormat* pictureFormat(const GivenOptions& given, const QString& output, QString* error)
 {
-    if (parser.isSet("format")) {
-        const QString name = parser.value("format");
+    if (given.values.contains(QStringLiteral("format"))) {
+        const QString name = given.values.value(QStringLiteral("format"));
         const PictureFormat* format = formatNamed(name);
         if (!format)
             *error = QStringLiteral("--format must be %1, not '%2'").arg(formatNameList(), name);
@@ -82,15 +75,83 @@ const PictureFormat* pictureFormat(const QCommandLineParser& parser, const QStri
     if (!format)
         *error
             = QStringLiteral("cannot tell the format of '%1' from '.%2': name the file %3, or give --format")
-                  .arg(output, extension, extensionList());
+                  .arg(output, extension, formatExtensionList());
     return format;
+}
+
+// The value `given` ends with for `longName`, or the option's default.
+QString valueOf(const GivenOptions& given, const QString& longName)
+{
+    return given.values.value(longName, commandOption(longName)->defaultValue);
+}
+
+// "--depth must be a whole number from 1 to 7, not '0'"
+QString refused(const QString& longName, const QString& value)
+{
+    return QStringLiteral("--%1 must be %2, not '%3'")
+        .arg(longName, commandOption(longName)->expected, value);
+}
+
+// The options parsed by `parser`, in the order given, into `given`: each
+// one's last value wins. A --like FILE is handed to `like`, which puts the
+// record's options in its place; false where it cannot.
+bool collect(const QCommandLineParser& parser, GivenOptions* given,
+    const std::function<bool(const QString& file, GivenOptions* given)>& like)
+{
+    // The parser keeps each option's values in the order given, under all
+    // its names at once: the next one of each belongs to its next mention.
+    QHash<QString, qsizetype> used;
+    for (const QString& name : parser.optionNames()) {
+        const auto& table = commandOptionTable();
+        const auto option = std::find_if(
+            table.cbegin(), table.cend(), [&](const CommandOption& row) { return row.names.contains(name); });
+        if (option == table.cend())
+            continue;
+        const QString longName = option->longName();
+        if (option->valueName.isEmpty()) {
+            given->values.insert(longName, QString());
+            continue;
+        }
+        const QString value = parser.values(name).at(used[longName]++);
+        if (longName != QLatin1String("like"))
+            given->values.insert(longName, value);
+        else if (!like(value, given))
+            return false;
+    }
+    given->positional = parser.positionalArguments();
+    return true;
+}
+
+// The options recorded in `file`, put into `given`. The record's values are
+// outside input too: checked as the command line's are, and refused as a
+// damaged record.
+bool takeRecord(const QString& file, GivenOptions* given, QString* error)
+{
+    const std::optional<QStringList> recorded = PictureRecord::readOptions(file, error);
+    if (!recorded)
+        return false;
+    QCommandLineParser alone;
+    declareOptions(alone);
+    GivenOptions record;
+    QString why;
+    const auto noLike = [](const QString&, GivenOptions*) { return false; };
+    if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded
+            + QStringList {QStringLiteral("-o"), QStringLiteral("hexagram.png")})
+        || !collect(alone, &record, noLike) || !readOptions(record, &why)) {
+        *error = QStringLiteral("cannot take the figure from '%1': its record is damaged (%2)")
+                     .arg(file, why.isEmpty() ? alone.errorText() : why);
+        return false;
+    }
+    record.values.remove(QStringLiteral("output"));
+    for (auto value = record.values.cbegin(); value != record.values.cend(); ++value)
+        given->values.insert(value.key(), value.value());
+    return true;
 }
 
 } // namespace
 
 void declareOptions(QCommandLineParser& parser)
 {
-    const QString names = formatNameList();
     parser.setApplicationDescription(
         QStringLiteral("Draws the hexagram fractal and writes it as a %1 picture.\n"
                        "It needs nothing but the program: no display and no OpenGL driver;\n"
@@ -106,36 +167,15 @@ void declareOptions(QCommandLineParser& parser)
     // tool does not take, since it reads its options before Qt starts.
     parser.addOption({{"h", "help"}, "Displays this help."});
     parser.addVersionOption();
-    parser.addOptions({
-        {{"d", "depth"}, "Recursion depth, 1 to 7 (default 1).", "depth", "1"},
-        {{"f", "fill"}, "Fill the triangles instead of outlining them."},
-        {{"s", "shade"}, "Shade each level by its depth."},
-        {{"c", "color"}, "Base colour: #rrggbb or a colour name (default white).", "color", "#ffffff"},
-        {"background",
-            "Around the figure: black, transparent (a PNG with an alpha channel; no background in an SVG or "
-            "a PDF), or a colour as for --color (default black).",
-            "color", "black"},
-        {"size",
-            "The picture's size in pixels: N for N x N, or WxH, each 16 to 8192 (default 800); the figure "
-            "is as large as the shorter side, centred.",
-            "pixels", "800"},
-        {"smooth",
-            "Smooth (antialiased) edges in a PNG, as an SVG or a PDF has them when it is shown; without it, "
-            "a "
-            "PNG has OpenGL's hard edges, as on screen."},
-        {"like",
-            "Take every option from a PNG, SVG or PDF that hexagram wrote; options after it override them.",
-            "file"},
-        {{"o", "output"},
-            QStringLiteral(
-                "The file to write; its extension, %1, chooses the format. - writes to standard output.")
-                .arg(extensionList()),
-            "file"},
-        {"format",
-            QStringLiteral("%1, whatever the file's name (default: by its extension, else %2).")
-                .arg(names, pictureFormats().front().name),
-            "format"},
-    });
+    parser.addOptions(pictureOptions());
+}
+
+QList<QCommandLineOption> pictureOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const CommandOption& option : commandOptionTable())
+        options.append({option.names, option.help, option.valueName, option.defaultValue});
+    return options;
 }
 
 QString helpText(const QCommandLineParser& parser)
@@ -146,89 +186,57 @@ QString helpText(const QCommandLineParser& parser)
         .trimmed();
 }
 
-std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QString* error)
+std::optional<GivenOptions> givenOptions(const QCommandLineParser& parser, QString* error)
+{
+    GivenOptions given;
+    if (!collect(parser, &given,
+            [&](const QString& file, GivenOptions* into) { return takeRecord(file, into, error); }))
+        return std::nullopt;
+    return given;
+}
+
+std::optional<RenderOptions> readOptions(const GivenOptions& given, QString* error)
 {
     const auto reject = [&](const QString& why) {
         *error = why;
         return std::optional<RenderOptions>();
     };
-    if (!parser.positionalArguments().isEmpty())
-        return reject(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
+    if (!given.positional.isEmpty())
+        return reject(QStringLiteral("unexpected argument '%1'").arg(given.positional.constFirst()));
 
     RenderOptions options;
-    options.figure.fill = parser.isSet("fill");
-    options.figure.shaded = parser.isSet("shade");
-    options.picture.smooth = parser.isSet("smooth");
-    const QString depth = parser.value("depth"), size = parser.value("size"), color = parser.value("color");
-    if (const auto value = wholeNumber(depth, minDepth, maxDepth))
+    options.figure.fill = given.values.contains(QStringLiteral("fill"));
+    options.figure.shaded = given.values.contains(QStringLiteral("shade"));
+    options.picture.smooth = given.values.contains(QStringLiteral("smooth"));
+    const QString depth = valueOf(given, QStringLiteral("depth"));
+    if (const auto value = wholeNumber(depth, FigureParameters::minDepth, FigureParameters::maxDepth))
         options.figure.depth = *value;
     else
-        return reject(QStringLiteral("--depth must be a whole number from 1 to 7, not '%1'").arg(depth));
+        return reject(refused(QStringLiteral("depth"), depth));
+    const QString size = valueOf(given, QStringLiteral("size"));
     if (const auto value = pictureSize(size)) {
         options.picture.width = value->width();
         options.picture.height = value->height();
     } else {
-        return reject(QStringLiteral("--size must be a whole number from 16 to 8192, or two as WxH, not '%1'")
-                          .arg(size));
+        return reject(refused(QStringLiteral("size"), size));
     }
+    const QString color = valueOf(given, QStringLiteral("color"));
     if (const auto base = colourNamed(color))
         options.figure.base = *base;
     else
-        return reject(QStringLiteral("--color must be #rrggbb or a colour name, not '%1'").arg(color));
-    const QString background = parser.value("background");
+        return reject(refused(QStringLiteral("color"), color));
+    const QString background = valueOf(given, QStringLiteral("background"));
     if (const auto colour = backgroundNamed(background))
         options.picture.background = *colour;
     else
-        return reject(
-            QStringLiteral("--background must be black, transparent, #rrggbb or a colour name, not '%1'")
-                .arg(background));
-    options.output = parser.value("output");
+        return reject(refused(QStringLiteral("background"), background));
+    options.output = given.values.value(QStringLiteral("output"));
     if (options.output.isEmpty())
         return reject(QStringLiteral("no output file: give one with -o FILE"));
-    options.format = pictureFormat(parser, options.output, error);
+    options.format = pictureFormat(given, options.output, error);
     if (!options.format)
         return std::nullopt;
     return options;
-}
-
-std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QString* error)
-{
-    QStringList expanded;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        QString path;
-        if (argument == QLatin1String("--like")) {
-            if (++i == arguments.size()) {
-                *error = QStringLiteral("--like needs a file: --like FILE");
-                return std::nullopt;
-            }
-            path = arguments.at(i);
-        } else if (argument.startsWith(QLatin1String("--like="))) {
-            path = argument.mid(7);
-        } else {
-            expanded << argument;
-            continue;
-        }
-        const std::optional<QStringList> recorded = PictureRecord::readOptions(path, error);
-        if (!recorded)
-            return std::nullopt;
-        // The record's values are outside input too: checked as the command
-        // line's are, and refused as a damaged record.
-        QCommandLineParser alone;
-        declareOptions(alone);
-        RenderOptions unused;
-        QString why;
-        if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded
-                + QStringList {QStringLiteral("-o"), QStringLiteral("hexagram.png")})
-            || !readOptions(alone, &why)) {
-            *error = QStringLiteral("cannot take the figure from '%1': its record is damaged (%2)")
-                         .arg(path, why.isEmpty() ? alone.errorText() : why);
-            return std::nullopt;
-        }
-        expanded << *recorded;
-    }
-    return expanded;
 }
 
 std::optional<QColor> colourNamed(const QString& text)

@@ -8,12 +8,25 @@
 #include "pictureoptions.h"
 
 #include <QColor>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
+class QCommandLineOption;
 class QCommandLineParser;
 struct PictureFormat;
+
+// The value each option ends with, by its long name: the last one given,
+// with the record of each --like in its place; a switch that is given has
+// an empty one. Then the arguments that are no options.
+struct GivenOptions
+{
+    QHash<QString, QString> values;
+    QStringList positional;
+};
 
 struct RenderOptions
 {
@@ -27,11 +40,15 @@ struct RenderOptions
 void declareOptions(QCommandLineParser& parser);
 // The help, with the program's name in it.
 QString helpText(const QCommandLineParser& parser);
-// The parsed options, checked; or nothing, and what is wrong with them.
-std::optional<RenderOptions> readOptions(const QCommandLineParser& parser, QString* error);
-// `arguments` with each --like FILE replaced by the options recorded in
-// FILE, so that options after it override them; or nothing, and why not.
-std::optional<QStringList> withRecordedOptions(const QStringList& arguments, QString* error);
+// The options hexagram-render takes besides help and its version, as
+// commandOptionTable() declares them.
+QList<QCommandLineOption> pictureOptions();
+// The options `parser` has parsed, in the order given, with each --like
+// FILE, where it is an option, replaced by the options recorded in FILE, so
+// that options after it override them. Or nothing, and why not.
+std::optional<GivenOptions> givenOptions(const QCommandLineParser& parser, QString* error);
+// Those options, checked; or nothing, and what is wrong with them.
+std::optional<RenderOptions> readOptions(const GivenOptions& given, QString* error);
 // The base colour `text` names: "#rrggbb", or one of the colour names Qt
 // knows, in any case; nothing for anything else, such as "#rgb",
 // "#aarrggbb", or a name with spaces around it.

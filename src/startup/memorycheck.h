@@ -8,13 +8,13 @@
 #include <QString>
 #include <QtGlobal>
 
-class MemoryCheck
-{
-public:
-    // Before the application object, before any thread starts: whether a
-    // thread can start, and the OpenGL driver and a frame of `frameBytes`
-    // fit within a limit on memory (see MemoryLimit). A null string where
-    // they do. Where one thread cannot start, Qt's D-Bus connection waits
-    // for its own for ever.
-    static QString whyNoRoom(qint64 frameBytes);
-};
+namespace MemoryCheck {
+
+// Before the application object, before any thread starts: whether a
+// thread can start, and the OpenGL driver and a frame of `frameBytes`
+// fit within a limit on memory (see MemoryLimit). A null string where
+// they do. Where one thread cannot start, Qt's D-Bus connection waits
+// for its own for ever.
+QString whyNoRoom(qint64 frameBytes);
+
+} // namespace MemoryCheck

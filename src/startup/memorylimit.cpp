@@ -5,13 +5,14 @@
 // program's address space, or says that they cannot fit.
 #include "memorylimit.h"
 
+#include "addressspace.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <limits>
 #include <thread>
 
-#include <sys/mman.h>
 #include <sys/resource.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -19,7 +20,10 @@
 
 namespace {
 
-constexpr qint64 mebibyte = qint64(1024) * 1024;
+using AddressSpace::canReserve;
+using AddressSpace::mebibyte;
+using AddressSpace::mebibytes;
+
 // What the OpenGL driver maps beside the program, with Qt's own threads and
 // the window system's buffers, but without the driver's threads and malloc's
 // arenas: llvmpipe with LLVM, measured at 270 to 300 MiB.
@@ -41,23 +45,6 @@ qint64 currentLimit(int resource)
     if (getrlimit(resource, &value) != 0 || value.rlim_cur == RLIM_INFINITY)
         return 0;
     return static_cast<qint64>(value.rlim_cur);
-}
-
-// Whether `bytes` more of address space can be had now. Reserved without
-// access, it is counted as any mapping, but takes no memory.
-bool canReserve(qint64 bytes)
-{
-    const auto length = static_cast<size_t>(std::max<qint64>(bytes, 1));
-    void* reserved = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (reserved == MAP_FAILED)
-        return false;
-    munmap(reserved, length);
-    return true;
-}
-
-int mebibytes(qint64 bytes)
-{
-    return static_cast<int>((bytes + mebibyte - 1) / mebibyte);
 }
 
 } // namespace

@@ -9,15 +9,6 @@
 #include <QGuiApplication>
 #include <QOpenGLContext>
 
-QString OpenGLCheck::whyCannotDrawWithoutDisplay(const QString& picture, const QString& missing)
-{
-    if (missing.isEmpty())
-        return {};
-    return QStringLiteral("cannot draw the %1 without a display: %2; set DISPLAY to an X display, or run it "
-                          "under xvfb-run")
-        .arg(picture, missing);
-}
-
 // Core profiles and OpenGL ES have neither the matrix stack nor immediate
 // mode, which the view draws with.
 QString OpenGLCheck::whyCannotDraw(const QOpenGLContext* context)

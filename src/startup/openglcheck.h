@@ -8,14 +8,10 @@
 
 class QOpenGLContext;
 
-class OpenGLCheck
-{
-public:
-    // Why the view cannot draw with `context`, made and not yet used; null
-    // where none could be made. A null string where it can.
-    static QString whyCannotDraw(const QOpenGLContext* context);
-    // Why `picture` ("PNG") cannot be drawn where no display is set and no
-    // context can be made without one, for the reason `missing`; and what
-    // would serve instead. A null string where nothing is missing.
-    static QString whyCannotDrawWithoutDisplay(const QString& picture, const QString& missing);
-};
+namespace OpenGLCheck {
+
+// Why the view cannot draw with `context`, made and not yet used; null
+// where none could be made. A null string where it can.
+QString whyCannotDraw(const QOpenGLContext* context);
+
+} // namespace OpenGLCheck

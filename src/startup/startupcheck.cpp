@@ -5,9 +5,6 @@
 // open its window or draw.
 #include "startupcheck.h"
 
-#include "memorycheck.h"
-#include "openglcheck.h"
-#include "screencheck.h"
 #include "windowsystemcheck.h"
 
 #include <cstdio>
@@ -30,42 +27,7 @@ void StartupCheck::release()
     messages.release(program);
 }
 
-bool StartupCheck::canLookForWayland(int argc, char** argv) const
-{
-    return check(WindowSystemCheck::whyNoWaylandLookup(argc, argv));
-}
-
-bool StartupCheck::hasRoomFor(qint64 frameBytes) const
-{
-    return check(MemoryCheck::whyNoRoom(frameBytes));
-}
-
-bool StartupCheck::hasUsableScale() const
-{
-    return check(ScreenCheck::whyNoScale());
-}
-
-bool StartupCheck::fitsOnScreen(QSize size) const
-{
-    return check(ScreenCheck::whyNotOnScreen(size));
-}
-
-bool StartupCheck::showsWindows() const
-{
-    return check(WindowSystemCheck::whyNoWindows());
-}
-
-bool StartupCheck::canDraw(const QOpenGLContext* context) const
-{
-    return check(OpenGLCheck::whyCannotDraw(context));
-}
-
-bool StartupCheck::canDrawWithoutDisplay(const QString& picture, const QString& missing) const
-{
-    return check(OpenGLCheck::whyCannotDrawWithoutDisplay(picture, missing));
-}
-
-bool StartupCheck::check(const QString& problem) const
+bool StartupCheck::passes(const QString& problem) const
 {
     return problem.isEmpty() || refuse(problem);
 }

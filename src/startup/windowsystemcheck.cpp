@@ -42,6 +42,21 @@ QString waylandDisplay()
     return qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
 }
 
+// Whether the compositor's socket is missing or does not answer.
+QString whyNoWayland()
+{
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return QStringLiteral("cannot use the Wayland connection handed over in WAYLAND_SOCKET");
+    const QString name = waylandDisplay();
+    const bool path = QDir::isAbsolutePath(name);
+    const QString socket = path ? name : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + name;
+    QString why = QFileInfo::exists(socket) ? QStringLiteral("it does not answer, or refuses access")
+                                            : QStringLiteral("no compositor there");
+    if (!path)
+        why += QStringLiteral(": socket ") + socket;
+    return QStringLiteral("cannot connect to the Wayland display '%1' (%2)").arg(name, why);
+}
+
 } // namespace
 
 bool WindowSystemCheck::isWayland(const QString& platform)
@@ -101,19 +116,4 @@ QString WindowSystemCheck::whyNoWindowSystem(const QString& said, const QString&
                               "to see why")
             .arg(platform);
     return QStringLiteral("cannot start: ") + fatalText.section(QLatin1Char('\n'), 0, 0);
-}
-
-// Whether the compositor's socket is missing or does not answer.
-QString WindowSystemCheck::whyNoWayland()
-{
-    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
-        return QStringLiteral("cannot use the Wayland connection handed over in WAYLAND_SOCKET");
-    const QString name = waylandDisplay();
-    const bool path = QDir::isAbsolutePath(name);
-    const QString socket = path ? name : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + name;
-    QString why = QFileInfo::exists(socket) ? QStringLiteral("it does not answer, or refuses access")
-                                            : QStringLiteral("no compositor there");
-    if (!path)
-        why += QStringLiteral(": socket ") + socket;
-    return QStringLiteral("cannot connect to the Wayland display '%1' (%2)").arg(name, why);
 }

@@ -9,22 +9,19 @@
 
 // Each check gives the problem as the line's text, or a null string where
 // there is none.
-class WindowSystemCheck
-{
-public:
-    // Whether `platform`, as Qt names it, is Wayland.
-    static bool isWayland(const QString& platform);
-    // Before the application object: where Qt is asked for Wayland alone
-    // (-platform in `argv`, or QT_QPA_PLATFORM) and the compositor cannot be
-    // looked for, as XDG_RUNTIME_DIR is not set. The Wayland library would
-    // print a line of its own on the way.
-    static QString whyNoWaylandLookup(int argc, char** argv);
-    // Where the platform Qt started puts no windows on a screen.
-    static QString whyNoWindows();
-    // Why Qt gave up with `fatalText` while the application object started
-    // the window system, from what its platform plugins `said` before.
-    static QString whyNoWindowSystem(const QString& said, const QString& fatalText);
+namespace WindowSystemCheck {
 
-private:
-    static QString whyNoWayland();
-};
+// Whether `platform`, as Qt names it, is Wayland.
+bool isWayland(const QString& platform);
+// Before the application object: where Qt is asked for Wayland alone
+// (-platform in `argv`, or QT_QPA_PLATFORM) and the compositor cannot be
+// looked for, as XDG_RUNTIME_DIR is not set. The Wayland library would
+// print a line of its own on the way.
+QString whyNoWaylandLookup(int argc, char** argv);
+// Where the platform Qt started puts no windows on a screen.
+QString whyNoWindows();
+// Why Qt gave up with `fatalText` while the application object started
+// the window system, from what its platform plugins `said` before.
+QString whyNoWindowSystem(const QString& said, const QString& fatalText);
+
+} // namespace WindowSystemCheck

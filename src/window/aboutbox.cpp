@@ -4,6 +4,8 @@
 // aboutbox.cpp: the program's About box.
 #include "aboutbox.h"
 
+#include "version.h"
+
 AboutBox::AboutBox(QWidget* window)
     : QMessageBox(window)
 {

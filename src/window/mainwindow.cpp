@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// mainwindow.cpp: builds the program's one window.
+// mainwindow.cpp: the program's one window.
 #include "mainwindow.h"
 
 #include "subsurfaceshow.h"
@@ -14,12 +14,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QVariant>
-#include <QWidget>
 
 namespace {
-
-const char* const viewProperty = "hexagramView";
 
 // Names the widget that shows the view for screen readers and keeps its
 // description saying what the view draws. Connected after the view's own
@@ -35,46 +31,36 @@ void describeView(QWidget* viewWidget, const wGL* view, const WGUI* panel)
 
 } // namespace
 
-QWidget* createMainWindow()
+MainWindow::MainWindow()
 {
-    auto* wmain = new QWidget;
-    wmain->setFixedSize(1000, 800);
-    wmain->setWindowTitle(QCoreApplication::translate("MainWindow", "Гексаграмма"));
+    setFixedSize(1000, 800);
+    setWindowTitle(QCoreApplication::translate("MainWindow", "Гексаграмма"));
     // It cannot be resized, so no decoration offers to maximise it.
-    wmain->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     // The view draws straight into a native window of its own; the
     // container takes its place in the window and owns it.
-    auto* wgl = new wGL;
+    wgl = new wGL;
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         new SubsurfaceShow(wgl);
-    QWidget* view = QWidget::createWindowContainer(wgl, wmain);
+    QWidget* view = QWidget::createWindowContainer(wgl, this);
     view->setObjectName(QStringLiteral("view"));
-    view->setProperty(viewProperty, QVariant::fromValue<QObject*>(wgl));
     view->setFocusPolicy(Qt::NoFocus);
     view->setFixedSize(800, 800);
 
     // The panel keeps the size its form chose; anything wider than the
     // 200-pixel strip is cut off at the window's edge.
-    auto* wgui = new WGUI(wmain);
+    auto* wgui = new WGUI(this);
     wgui->move(800, 0);
 
     // Direct connections: each change is drawn before the panel's signal
     // returns, so a slider drag redraws once for every value it reports.
-    QObject::connect(wgui, &WGUI::changeDepth, wgl, &wGL::setMaxDepth);
-    QObject::connect(wgui, &WGUI::changeFill, wgl, &wGL::setFill);
-    QObject::connect(wgui, &WGUI::changeColoredDepth, wgl, &wGL::setColoredDepth);
-    QObject::connect(wgui, &WGUI::changeColor, wgl, &wGL::setBaseColor);
+    connect(wgui, &WGUI::changeDepth, wgl, &wGL::setMaxDepth);
+    connect(wgui, &WGUI::changeFill, wgl, &wGL::setFill);
+    connect(wgui, &WGUI::changeColoredDepth, wgl, &wGL::setColoredDepth);
+    connect(wgui, &WGUI::changeColor, wgl, &wGL::setBaseColor);
     describeView(view, wgl, wgui);
-    new ViewMenu(wmain, view, wgl);
-    new ViewKeys(wgl, wmain);
-    new WindowKeeper(wmain);
-
-    return wmain;
-}
-
-wGL* findView(const QWidget& window)
-{
-    const auto* container = window.findChild<QWidget*>(QStringLiteral("view"), Qt::FindDirectChildrenOnly);
-    return container ? qobject_cast<wGL*>(container->property(viewProperty).value<QObject*>()) : nullptr;
+    new ViewMenu(this, view, wgl);
+    new ViewKeys(wgl, this);
+    new WindowKeeper(this);
 }

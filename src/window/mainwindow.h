@@ -1,18 +1,29 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// mainwindow.h: builds the program's one window.
+// mainwindow.h: the program's one window.
 #pragma once
 
-class QWidget;
+#include <QWidget>
+
 class wGL;
 
-// Builds the fixed 1000 x 800 top-level window: the fractal view in the left
-// 800 x 800 square, the control panel beside it, driving the view. The window
-// has no parent; the caller owns it.
-QWidget* createMainWindow();
+// The fixed 1000 x 800 top-level window: the fractal view in the left
+// 800 x 800 square, the control panel beside it, driving the view. It has no
+// parent; whoever makes it owns it.
+//
+// No Q_OBJECT: it adds no signal, slot or property, and to Qt and to screen
+// readers it stays the plain QWidget the window has always been.
+class MainWindow : public QWidget
+{
+public:
+    MainWindow();
 
-// The view of a window createMainWindow() built. The view is a native window
-// of its own inside a container widget named "view", so it is no child
-// object of the window and findChild() cannot reach it.
-wGL* findView(const QWidget& window);
+    // The view, which is a native window of its own inside the container
+    // widget named "view", so no child object of the window: findChild()
+    // cannot reach it.
+    wGL* view() const { return wgl; }
+
+private:
+    wGL* wgl = nullptr;
+};

@@ -4,6 +4,8 @@
 // picturemimedata.cpp: the copied picture as the clipboard offers it.
 #include "picturemimedata.h"
 
+#include "pictureformat.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -12,8 +14,8 @@
 
 namespace {
 
-const QString pngType = QStringLiteral("image/png");
-const QString svgType = QStringLiteral("image/svg+xml");
+const QString pngType = formatNamed(QStringLiteral("png"))->mediaType;
+const QString svgType = formatNamed(QStringLiteral("svg"))->mediaType;
 // What QMimeData::imageData() asks for.
 const QString imageType = QStringLiteral("application/x-qt-image");
 

@@ -102,15 +102,13 @@ QString PictureSaver::askForFile(const PictureFormat** format)
 
 bool PictureSaver::askForOptions(const PictureFormat& format)
 {
-    // Only a PNG is drawn with hard or smooth edges.
-    const bool smoothApplies = format.name == QLatin1String("png");
-    PictureOptionsDialog dialog(options, smoothApplies, window);
+    PictureOptionsDialog dialog(options, format.choosesEdges, window);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // A smoothness greyed out is kept for the next PNG.
     const bool smooth = options.smooth;
     options = dialog.options();
-    if (!smoothApplies)
+    if (!format.choosesEdges)
         options.smooth = smooth;
     return true;
 }
@@ -123,7 +121,7 @@ void PictureSaver::write(const QString& path, const PictureFormat& format)
         const BusyCursor busy;
         // Drawn on the CPU: the window's view draws no frame for it.
         PictureOptions chosen = options;
-        chosen.smooth = chosen.smooth && format.name == QLatin1String("png");
+        chosen.smooth = chosen.smooth && format.choosesEdges;
         problem = exportPicture(view->parameters(), chosen, format, path, {}, Waiting::Never);
     }
     if (problem.isEmpty())

@@ -6,9 +6,13 @@
 #include "program.h"
 
 #include "mainwindow.h"
+#include "memorycheck.h"
+#include "openglcheck.h"
+#include "screencheck.h"
 #include "startupcheck.h"
 #include "translations.h"
 #include "wgl.h"
+#include "windowsystemcheck.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -41,7 +45,7 @@ void mapLargeBlocks()
 
 } // namespace
 
-int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow)
+int runProgram(int argc, char** argv, const std::function<void(MainWindow& window)>& beforeShow)
 {
     // A desktop shell ties the window to its launcher and icon by the desktop
     // entry's id: on Wayland the window's app id is this name. On X11 the
@@ -54,7 +58,8 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
     mapLargeBlocks();
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check("hexagram");
-    if (!check.canLookForWayland(argc, argv) || !check.hasUsableScale() || !check.hasRoomFor(frameBytes))
+    if (!check.passes(WindowSystemCheck::whyNoWaylandLookup(argc, argv))
+        || !check.passes(ScreenCheck::whyNoScale()) || !check.passes(MemoryCheck::whyNoRoom(frameBytes)))
         return 1;
     QApplication app(argc, argv);
     installToolkitTranslation(app);
@@ -62,11 +67,12 @@ int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>
 
     // The window lives for the whole run; closing it, the last window, ends
     // the event loop. Declared after the application, it goes before it.
-    std::unique_ptr<QWidget> wmain(createMainWindow());
+    auto wmain = std::make_unique<MainWindow>();
     // The view's own context, made before the window is shown, so that a
     // failure shows no window; the view would make it for its first frame.
-    if (!check.showsWindows() || !check.fitsOnScreen(wmain->size())
-        || !check.canDraw(findView(*wmain)->context()))
+    if (!check.passes(WindowSystemCheck::whyNoWindows())
+        || !check.passes(ScreenCheck::whyNotOnScreen(wmain->size()))
+        || !check.passes(OpenGLCheck::whyCannotDraw(wmain->view()->context())))
         return 1;
     check.release();
     if (beforeShow)

@@ -7,10 +7,10 @@
 
 #include <functional>
 
-class QWidget;
+class MainWindow;
 
 // The whole program: checks that a window can be opened and drawn in, builds
 // the window, shows it and runs the event loop until it is closed. Returns
 // the loop's exit code, or 1 with one line on stderr where the program cannot
 // run. `beforeShow` sees the built window just before it is shown.
-int runProgram(int argc, char** argv, const std::function<void(QWidget& window)>& beforeShow = {});
+int runProgram(int argc, char** argv, const std::function<void(MainWindow& window)>& beforeShow = {});

@@ -5,8 +5,6 @@
 // the panel's language.
 #include "translations.h"
 
-#include "messagetranslator.h"
-
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -24,7 +22,16 @@ bool installToolkitTranslation(QCoreApplication& app)
     return QCoreApplication::installTranslator(translator.release());
 }
 
+bool loadMessageTranslation(QTranslator& translator)
+{
+    // Where qt_add_translations puts the compiled file among the program's
+    // resources.
+    return translator.load(QStringLiteral(":/i18n/hexagram_ru.qm"));
+}
+
 void installMessageTranslation(QCoreApplication& app)
 {
-    QCoreApplication::installTranslator(new MessageTranslator(&app));
+    auto* translator = new QTranslator(&app);
+    if (loadMessageTranslation(*translator))
+        QCoreApplication::installTranslator(translator);
 }

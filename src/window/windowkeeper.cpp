@@ -40,10 +40,12 @@ bool WindowKeeper::eventFilter(QObject* watched, QEvent* event)
     if (watched == window) {
         switch (event->type()) {
         case QEvent::Close:
-            // Qt 6.4's Wayland client closes the window on the compositor's
-            // close even while a modal dialog blocks it, where Qt on X11
-            // lets no close through. This check can go once the oldest Qt
-            // we build with blocks that close too.
+            // Works around Qt's Wayland client (Qt 6.4), which closes the
+            // window on the compositor's close even while a modal dialog
+            // blocks it, where Qt on X11 lets no close through. Can go once
+            // the oldest Qt we build with blocks that close too;
+            // tst_WindowKeeper::closeWaitsForTheOpenDialog and
+            // tst_Desktops::closingWaitsForTheOpenDialog show it.
             if (QWidget* dialog = dialogOver(window)) {
                 event->ignore();
                 bringToFront(dialog);
@@ -51,11 +53,15 @@ bool WindowKeeper::eventFilter(QObject* watched, QEvent* event)
             }
             break;
         case QEvent::WindowActivate:
-            // A click on the window under the dialog: some window managers
-            // and compositors then give the window the keyboard, where Qt
+            // Works around window managers and compositors (the tests run
+            // openbox 3.6 and weston 10) that give the keyboard to the
+            // window when it is clicked under the dialog, where Qt (6.4)
             // drops every key while the dialog blocks it. Asked once the
             // event has been handled, after Qt's own requests to activate
-            // the window, which a compositor would otherwise take last.
+            // the window, which a compositor would otherwise take last. Can
+            // go once the oldest Qt we build with hands the keyboard on to
+            // the dialog itself; tst_Desktops::eachDialogKeepsTheKeyboard
+            // shows it.
             if (QPointer<QWidget> dialog = dialogOver(window)) {
                 QMetaObject::invokeMethod(
                     this,
@@ -79,13 +85,17 @@ bool WindowKeeper::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-// Qt asks the window system for the maximised state as soon as its own title
-// bar's button is pressed (Qt 6.4 draws one whatever the window's hints), and
-// reports the window system's own requests the same way: either is taken
-// back at once, and the window keeps its place and size. Taken back before
-// the window draws again, it also keeps weston from ending the program, as
-// it does for a window that draws at its own size once it has been told it
-// is maximised.
+// Works around Qt's own title bar on Wayland (Qt 6.4), which draws a
+// maximise button whatever the window's hints and asks the window system for
+// the maximised state as soon as it is pressed; the window system's own
+// requests come the same way. Either is taken back at once, and the window
+// keeps its place and size. Taken back before the window draws again, it also
+// keeps weston (10) from ending the program, as it does for a window that
+// draws at its own size once it has been told it is maximised. Can go once
+// the oldest Qt we build with draws no maximise button on a window that
+// cannot be resized and refuses the window system's request itself;
+// tst_WindowKeeper::maximiseRequestIsTakenBack and
+// tst_Desktops::aMaximiseRequestChangesNothing show it.
 void WindowKeeper::keepNormal(Qt::WindowStates states)
 {
     if (states & Qt::WindowMaximized)

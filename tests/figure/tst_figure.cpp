@@ -31,7 +31,7 @@ private slots:
     void wholeFrame();
 
 private:
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MainWindow> window;
     wGL* view = nullptr;
     std::unique_ptr<FigureCheck> check;
 };
@@ -46,8 +46,8 @@ void tst_Figure::initTestCase()
         QCOMPARE(check->levelColours({1, false, false, QColor(component, 0, 255 - component)}).front(),
             qRgb(component, 0, 255 - component));
 
-    window.reset(createMainWindow());
-    view = findView(*window);
+    window = std::make_unique<MainWindow>();
+    view = window->view();
     QVERIFY(view);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -3,7 +3,10 @@
 # SPDX-License-Identifier: MIT
 
 # Builds the Debian package from the source tree as a distribution does,
-# with dpkg-buildpackage, and checks what comes out: the source package, the
+# with dpkg-buildpackage, and checks what comes out: the source package,
+# holding every file git tracks and nothing else, the same bytes as
+# dpkg-buildpackage makes in a clean checkout of the same files, and each
+# way refusing or leaving out a file planted in the tree as it should; the
 # binary package and its -dbgsym; the binary's version the project's, its
 # dependencies those dpkg-shlibdeps finds (Qt and the GL library) with Qt's
 # Wayland platform and translations recommended, every file under /usr, one
@@ -39,6 +42,14 @@ scratch=$(mktemp -d)
 second_build=""
 trap '[ -z "$second_build" ] || kill -- "-$second_build" 2>/dev/null; rm -rf "$scratch"' EXIT
 
+# The tree's tracked files as they are when both builds copy them (its
+# uncommitted changes too), for a checkout of the same files below.
+snapshot=""
+if [ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" = "$source_dir" ]; then
+    snapshot=$(git -C "$source_dir" stash create)
+    [ -n "$snapshot" ] || snapshot=$(git -C "$source_dir" rev-parse HEAD)
+fi
+
 # The second build, for the comparison at the end, runs beside the first:
 # it runs no tests, so the two share nothing but the source, and the suite's
 # run inside the first leaves the processors mostly idle. In a session of its
@@ -62,6 +73,77 @@ for file in hexagram_$version.dsc hexagram_$version.tar.xz hexagram_${version}_$
     hexagram-dbgsym_${version}_$arch.deb hexagram_${version}_$arch.buildinfo hexagram_${version}_$arch.changes; do
     [ -f "$first/$file" ] || fail "dpkg-buildpackage wrote no $file; it wrote: $(ls "$first")"
 done
+# The files of the source tarball $1, one a line, without its top folder.
+tarball_files() {
+    tar -tJf "$1" | grep -v '/$' | sed 's|^[^/]*/||' | sort
+}
+# holds_tracked TREE TARBALL: the tarball holds every file git tracks in
+# TREE and nothing else.
+holds_tracked() {
+    git -C "$1" ls-files | sort >"$scratch/tracked"
+    tarball_files "$2" >"$scratch/packed"
+    extra=$(comm -13 "$scratch/tracked" "$scratch/packed")
+    lacking=$(comm -23 "$scratch/tracked" "$scratch/packed")
+    # shellcheck disable=SC2086 # one name a word
+    [ -z "$extra" ] || fail "$(basename "$2") holds files git does not track:" $extra
+    # shellcheck disable=SC2086 # one name a word
+    [ -z "$lacking" ] || fail "$(basename "$2") lacks files git tracks:" $lacking
+}
+tarball="$first/hexagram_$version.tar.xz"
+if [ -n "$snapshot" ]; then
+    holds_tracked "$source_dir" "$tarball"
+    # A clean checkout of those files, made by git under the usual umask;
+    # in it, dpkg-buildpackage makes the same tarball, byte for byte.
+    tree="$scratch/checkout/hexagram"
+    git clone -q --shared --no-checkout "$source_dir" "$tree"
+    checkout() {
+        (umask 022 && git -C "$tree" checkout -q -f --detach "$snapshot" && git -C "$tree" clean -q -f -d -x)
+    }
+    checkout
+    (cd "$tree" && dpkg-buildpackage -S -us -uc -d) >"$scratch/tree.log" 2>&1 \
+        || { cat "$scratch/tree.log" >&2; fail "dpkg-buildpackage -S in a clean checkout failed (above)"; }
+    if ! cmp -s "$scratch/checkout/hexagram_$version.tar.xz" "$tarball"; then
+        # The listings show each file's mode, owner, size and time.
+        tar -tvJf "$scratch/checkout/hexagram_$version.tar.xz" >"$scratch/checkout.list"
+        tar -tvJf "$tarball" >"$scratch/package.list"
+        fail "the source tarball made in a clean checkout is not the one scripts/build-package.sh makes:
+$(diff "$scratch/checkout.list" "$scratch/package.list" | head -n 20)"
+    fi
+
+    # One fault planted in the checkout at a time: an untracked file and a
+    # tracked one deleted. dpkg-buildpackage in the tree refuses both,
+    # naming the file; scripts/build-package.sh leaves the untracked one out
+    # and refuses the deleted one.
+    for planted in untracked deleted; do
+        checkout
+        case $planted in
+        untracked) name="planted-picture.png" && echo planted >"$tree/$name" ;;
+        deleted) name="README.md" && rm "$tree/$name" ;;
+        esac
+        (cd "$tree" && dpkg-buildpackage -S -us -uc -d) >"$scratch/tree.log" 2>&1 \
+            && fail "dpkg-buildpackage -S in a checkout with $name $planted made a source package"
+        grep -q "check-source-tree: .*$name" "$scratch/tree.log" \
+            || fail "dpkg-buildpackage -S with $name $planted failed without naming it: $(tail -n 5 "$scratch/tree.log")"
+        status=0
+        "$tree/scripts/build-package.sh" "$scratch/planted" -S >"$scratch/planted.log" 2>&1 || status=$?
+        case $planted in
+        untracked)
+            [ "$status" -eq 0 ] || fail "scripts/build-package.sh -S with $name untracked failed: $(cat "$scratch/planted.log")"
+            holds_tracked "$tree" "$scratch/planted/hexagram_$version.tar.xz"
+            grep -q "leaving out .*$name" "$scratch/planted.log" \
+                || fail "scripts/build-package.sh left $name out without saying so: $(cat "$scratch/planted.log")"
+            ;;
+        deleted)
+            [ "$status" -ne 0 ] || fail "scripts/build-package.sh -S with $name deleted made a source package"
+            grep -q "missing from the tree: .*$name" "$scratch/planted.log" \
+                || fail "scripts/build-package.sh with $name deleted failed without naming it: $(cat "$scratch/planted.log")"
+            ;;
+        esac
+    done
+else
+    echo "check_package: $source_dir is no git checkout; the source tarball is not compared with what git tracks"
+fi
+
 changes="$first/hexagram_${version}_$arch.changes"
 deb="$first/hexagram_${version}_$arch.deb"
 [ "$(sed -n 's/^Architecture: //p' "$changes")" = "source $arch" ] \

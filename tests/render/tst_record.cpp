@@ -6,6 +6,7 @@
 // hexagram did not write, or whose record is damaged or hostile, refused in
 // one line.
 #include "rendertool.h"
+#include "version.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -147,6 +148,8 @@ private slots:
     void likeDrawsTheSamePicture();
     void likeRefusesWhatHexagramDidNotWrite_data();
     void likeRefusesWhatHexagramDidNotWrite();
+    void likeIsReadOnlyAsAnOption_data();
+    void likeIsReadOnlyAsAnOption();
     void aBuildDateMakesThePdfAgain();
     void aBadBuildDateIsRefused_data();
     void aBadBuildDateIsRefused();
@@ -398,6 +401,76 @@ void tst_Record::likeRefusesWhatHexagramDidNotWrite()
     QVERIFY(!QFile::exists(output));
 }
 
+// --like is read where it is an option and nowhere else: as another option's
+// value, or after "--", it is the word the user typed. The tool runs in the
+// scratch directory, beside star.svg, drawn at depth 5.
+void tst_Record::likeIsReadOnlyAsAnOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("written"); // the one file made beside star.svg, if any
+    QTest::addColumn<QString>("said"); // what the file's record or the error says
+
+    QTest::newRow("as an option, with =")
+        << QStringList {"--like=star.svg", "-o", "copy.svg"} << 0 << "copy.svg"
+        << "--depth=5 ";
+    QTest::newRow("as the output's value") << QStringList {"-o", "--like=star.svg"} << 0 << "--like=star.svg"
+                                           << "--depth=1 ";
+    QTest::newRow("as the output's value, given with =")
+        << QStringList {"--output=--like", "--format=svg"} << 0 << "--like"
+        << "--depth=1 ";
+    QTest::newRow("as the colour's value")
+        << QStringList {"-c", "--like", "star.svg", "-o", "copy.svg"} << 2 << ""
+        << "unexpected argument 'star.svg'";
+    QTest::newRow("as the colour's value, with a file name")
+        << QStringList {"-o", "copy.svg", "-c", "--like=star.svg"} << 2 << ""
+        << "--color";
+    QTest::newRow("after --") << QStringList {"-o", "copy.svg", "--", "--like", "star.svg"} << 2 << ""
+                              << "unexpected argument '--like'";
+    QTest::newRow("after --, with =") << QStringList {"-o", "copy.svg", "--", "--like=star.svg"} << 2 << ""
+                                      << "unexpected argument '--like=star.svg'";
+    QTest::newRow("its own value, a file that is not there")
+        << QStringList {"--like", "--like", "-o", "copy.svg"} << 2 << ""
+        << "cannot read '--like'";
+    QTest::newRow("with no file") << QStringList {"-o", "copy.svg", "--like"} << 2 << ""
+                                  << "--like";
+    // The record's options go where --like stood: the options before it are
+    // overridden, those after it are kept, whichever name they are given by.
+    QTest::newRow("between two names of one option")
+        << QStringList {"-o", "first.svg", "--like", "star.svg", "--output", "copy.svg", "-d", "3"} << 0
+        << "copy.svg"
+        << "--depth=3 ";
+}
+
+void tst_Record::likeIsReadOnlyAsAnOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, written);
+    QFETCH(QString, said);
+
+    Run run = tool.run({"-d", "5", "-o", tool.path("star.svg")});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QList<QByteArray> words;
+    for (const QString& argument : arguments)
+        words << argument.toUtf8();
+    run = tool.runInShell(QStringLiteral("cd '%1' || exit 99").arg(tool.scratchDir()), words);
+    QVERIFY2(run.status == status, run.err.constData());
+    QStringList made = QDir(tool.scratchDir()).entryList(QDir::Files | QDir::Hidden);
+    made.removeOne(QStringLiteral("star.svg"));
+    QCOMPARE(made, written.isEmpty() ? QStringList() : QStringList {written});
+    if (status != 0) {
+        const QList<QByteArray> lines = run.err.trimmed().split('\n');
+        QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: "), run.err.constData());
+        QVERIFY2(lines.front().contains(said.toUtf8()), run.err.constData());
+        return;
+    }
+    QFile file(tool.path(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY2(content.contains("hexagram-render " + said.toUtf8()), content.left(600).constData());
+}
+
 void tst_Record::aBuildDateMakesThePdfAgain()
 {
     if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
@@ -423,6 +496,8 @@ void tst_Record::aBadBuildDateIsRefused_data()
     QTest::newRow("a fraction") << "1700000000.5";
     QTest::newRow("past the year 9999") << "253402300800";
     QTest::newRow("empty") << "";
+    QTest::newRow("a newline after the number") << "1700000000\n";
+    QTest::newRow("a space before the number") << " 1700000000";
 }
 
 void tst_Record::aBadBuildDateIsRefused()

@@ -5,6 +5,7 @@
 // figure model expects, bad ones one line on stderr, status 2 and no file.
 #include "figurecheck.h"
 #include "rendertool.h"
+#include "version.h"
 
 #include <QDir>
 #include <QFile>

@@ -114,10 +114,10 @@ void tst_HiDpi::aCopyHasTheDevicePixels()
         offscreenCheck = std::make_unique<FigureCheck>(DriverColour::Target::FramebufferObject);
         QVERIFY2(offscreenCheck->setupError().isEmpty(), qPrintable(offscreenCheck->setupError()));
     }
-    const std::unique_ptr<QWidget> program(createMainWindow());
+    const auto program = std::make_unique<MainWindow>();
     program->show();
     QVERIFY(QTest::qWaitForWindowExposed(program.get()));
-    findView(*program)->setParameters(parameters);
+    program->view()->setParameters(parameters);
     const QList<QAction*> actions = program->actions();
     const auto copy = std::find_if(actions.begin(), actions.end(),
         [](const QAction* action) { return action->shortcut() == QKeySequence(QKeySequence::Copy); });

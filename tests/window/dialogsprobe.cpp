@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     installToolkitTranslation(app);
-    const std::unique_ptr<QWidget> owner(createMainWindow());
+    const auto owner = std::make_unique<MainWindow>();
     QWidget* window = owner.get();
     const auto press = [window](const QKeySequence& keys) {
         return [window, keys] {

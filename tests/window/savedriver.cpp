@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
+// savedriver.cpp: answers the dialogs of a save as a person would.
 #include "savedriver.h"
 
 #include <QAbstractButton>

@@ -18,8 +18,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    std::unique_ptr<QWidget> window(createMainWindow());
-    wGL* view = findView(*window);
+    auto window = std::make_unique<MainWindow>();
+    wGL* view = window->view();
     if (!view)
         return 1;
     QObject::connect(view, &wGL::frameSwapped, window.get(), [&window] {

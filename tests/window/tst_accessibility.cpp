@@ -7,6 +7,7 @@
 // keyboard alone.
 #include "colordialogdriver.h"
 #include "mainwindow.h"
+#include "version.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -91,12 +92,12 @@ private:
         return window->focusWidget() ? window->focusWidget()->objectName() : QString();
     }
 
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 void tst_Accessibility::init()
 {
-    window.reset(createMainWindow());
+    window = std::make_unique<MainWindow>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->activateWindow();

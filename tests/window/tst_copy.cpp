@@ -52,7 +52,7 @@ private:
 
     RenderTool tool;
     QString xclip;
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MainWindow> window;
     wGL* view = nullptr;
 };
 
@@ -67,8 +67,8 @@ void tst_Copy::init()
     if (xclip.isEmpty())
         QSKIP("xclip is not installed (scripts/install-deps.sh --test installs it)");
     QVERIFY(tool.startCase());
-    window.reset(createMainWindow());
-    view = findView(*window);
+    window = std::make_unique<MainWindow>();
+    view = window->view();
     QVERIFY(view);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

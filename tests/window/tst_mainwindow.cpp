@@ -86,12 +86,12 @@ private slots:
     void closingTheWindowEndsTheProgram();
 
 private:
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 void tst_MainWindow::init()
 {
-    window.reset(createMainWindow());
+    window = std::make_unique<MainWindow>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -110,7 +110,7 @@ void tst_MainWindow::windowIsFixedAt1000By800()
 void tst_MainWindow::viewFillsTheLeftSquare()
 {
     auto* container = window->findChild<QWidget*>("view");
-    wGL* view = findView(*window);
+    wGL* view = window->view();
     QVERIFY(container && view);
     QCOMPARE(container->geometry(), QRect(0, 0, 800, 800));
     // The view's own window covers its container exactly.
@@ -120,7 +120,7 @@ void tst_MainWindow::viewFillsTheLeftSquare()
 
 void tst_MainWindow::opensOnAWhiteOutlineTriangle()
 {
-    wGL* view = findView(*window);
+    wGL* view = window->view();
     QVERIFY(view);
     QTRY_VERIFY(qGray(onScreen(view).pixel(400, 515)) > 0 || qGray(onScreen(view).pixel(400, 516)) > 0);
     const QImage image = onScreen(view);
@@ -146,8 +146,8 @@ void tst_MainWindow::showingTheWindowDrawsOneFrame()
 {
     QFETCH(bool, slowLoop);
     window.reset();
-    std::unique_ptr<QWidget> other(createMainWindow());
-    wGL* view = findView(*other);
+    auto other = std::make_unique<MainWindow>();
+    wGL* view = other->view();
     QVERIFY(view);
     other->winId();
     if (slowLoop)
@@ -166,7 +166,7 @@ void tst_MainWindow::aChangeWhileMinimisedIsDrawnOnceOnRestore()
 {
     if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         QSKIP("minimising from outside needs an X11 display");
-    wGL* view = findView(*window);
+    wGL* view = window->view();
     QVERIFY(view);
     QTRY_VERIFY(qGray(onScreen(view).pixel(400, 515)) > 0 || qGray(onScreen(view).pixel(400, 516)) > 0);
     QSignalSpy swapped(view, &wGL::frameSwapped);
@@ -198,7 +198,7 @@ void tst_MainWindow::aClickDrawsOneFigureFrame()
 {
     QFETCH(QString, box);
     QFETCH(bool, withKeyboard);
-    wGL* view = findView(*window);
+    wGL* view = window->view();
     auto* checkBox = window->findChild<QCheckBox*>(box);
     QVERIFY(view && checkBox);
     // The first frame, drawn once the window was exposed.

@@ -4,12 +4,13 @@
 // The system's reasons, as the export module gives them: the C library's
 // English without a translation, as hexagram-render says them, and Russian
 // in the window, every one of them, whatever the locale.
-#include "messagetranslator.h"
 #include "systemerror.h"
+#include "translations.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTranslator>
 
 #include <cerrno>
 #include <clocale>
@@ -46,7 +47,8 @@ void tst_Messages::withoutATranslationTheCLibrarysEnglish()
 // the window's Russian message.
 void tst_Messages::eachReasonHasItsRussian()
 {
-    MessageTranslator russian;
+    QTranslator russian;
+    QVERIFY(loadMessageTranslation(russian));
     QVERIFY(QCoreApplication::installTranslator(&russian));
     const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (int number = 1; number < 134; ++number) {

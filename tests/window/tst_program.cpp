@@ -75,15 +75,15 @@ private:
         QTest::mouseClick(panel->pbColor, Qt::LeftButton);
     }
 
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MainWindow> window;
     wGL* view = nullptr;
     WGUI* panel = nullptr;
 };
 
 void tst_Program::init()
 {
-    window.reset(createMainWindow());
-    view = findView(*window);
+    window = std::make_unique<MainWindow>();
+    view = window->view();
     panel = window->findChild<WGUI*>();
     QVERIFY(view && panel);
     window->show();

@@ -234,7 +234,7 @@ private:
     QStringList scratchFiles() const { return QDir(tool.scratchDir()).entryList(QDir::Files); }
 
     RenderTool tool;
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MainWindow> window;
     wGL* view = nullptr;
     QString unwritable;
     QString mounted;
@@ -251,8 +251,8 @@ void tst_Save::initTestCase()
 void tst_Save::init()
 {
     QVERIFY(tool.startCase());
-    window.reset(createMainWindow());
-    view = findView(*window);
+    window = std::make_unique<MainWindow>();
+    view = window->view();
     QVERIFY(view);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -187,7 +187,7 @@ private:
     int step = 0;
     QStringList recent;
 
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MainWindow> window;
     wGL* view = nullptr;
     WGUI* panel = nullptr;
     FrameCounter* counter = nullptr;
@@ -212,10 +212,10 @@ void tst_Session::initTestCase()
     random.seed(seed);
     qInfo("seed %u (HEXAGRAM_SEED=%u replays this session)", seed, seed);
 
-    window.reset(createMainWindow());
+    window = std::make_unique<MainWindow>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    view = findView(*window);
+    view = window->view();
     panel = window->findChild<WGUI*>();
     QVERIFY(view && panel);
 

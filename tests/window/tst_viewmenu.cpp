@@ -54,7 +54,7 @@ private:
     void rightClickOnTheView(QPoint inView);
     void verifyDone(const QString& work, const DialogWatcher& dialog);
 
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MainWindow> window;
     wGL* view = nullptr;
     WGUI* panel = nullptr;
     QMenu* menu = nullptr;
@@ -62,8 +62,8 @@ private:
 
 void tst_ViewMenu::init()
 {
-    window.reset(createMainWindow());
-    view = findView(*window);
+    window = std::make_unique<MainWindow>();
+    view = window->view();
     panel = window->findChild<WGUI*>();
     menu = window->findChild<QMenu*>(QStringLiteral("viewMenu"));
     QVERIFY(view && panel && menu);

@@ -37,7 +37,7 @@ private slots:
 private:
     void open(const QString& dialog);
 
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 void tst_WindowKeeper::initTestCase()
@@ -48,7 +48,7 @@ void tst_WindowKeeper::initTestCase()
 
 void tst_WindowKeeper::init()
 {
-    window.reset(createMainWindow());
+    window = std::make_unique<MainWindow>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
