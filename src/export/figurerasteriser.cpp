@@ -115,6 +115,10 @@ FigureRasteriser::FigureRasteriser(const FigureParameters& figure, const Picture
                 shadedChannel(component, static_cast<unsigned int>(triangle.level), depth));
         };
         const auto colour = colourOf(shade(base.red()), shade(base.green()), shade(base.blue()));
+        // The viewport's scale and offset in one fused multiply-add, as
+        // llvmpipe's compiled vertex code does on a CPU that has them (every
+        // x86-64 of the last decade); on one without, the driver rounds twice
+        // and its pixels may differ at a few edges from these.
         std::array<Vertex, 3> corners;
         for (size_t i = 0; i < corners.size(); ++i) {
             const auto position = triangle.glFrame.map(
