@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 Q_DECLARE_METATYPE(FigureParameters)
@@ -35,7 +36,7 @@ namespace {
 
 // White; and two whose shaded levels fall on a half step of a byte (127 and
 // 201 halved, at depths 2, 4 and 6), where the driver's own rounding shows.
-const QColor colours[] = {Qt::white, QColor(127, 51, 3), QColor(201, 99, 255)};
+const std::array<QColor, 3> colours = {QColor(Qt::white), QColor(127, 51, 3), QColor(201, 99, 255)};
 
 void addRow(QSize size, const FigureParameters& figure, const QColor& background)
 {
@@ -85,7 +86,8 @@ void tst_Raster::pngIsWhatOpenGLDraws_data()
         for (int depth = 1; depth <= 7; ++depth)
             for (const bool fill : {false, true})
                 for (const bool shaded : {false, true}) {
-                    addRow(size, {depth, fill, shaded, colours[turn % 3]}, turn % 2 ? transparent : black);
+                    addRow(size, {depth, fill, shaded, colours.at(static_cast<size_t>(turn % 3))},
+                        turn % 2 ? transparent : black);
                     ++turn;
                 }
     // The largest, a few: where a vertex's rounding reaches the sub-pixel
