@@ -117,7 +117,8 @@ std::vector<RenderResult> measureRender(const std::vector<RenderSubject>& subjec
     std::vector<RenderResult> results;
     for (const std::string& size : plan.sizes) {
         // The same figure as the PNG, from the same program, drawn by rsvg.
-        const std::string svg = dir + "/figure-" + size + ".svg";
+        std::string svg = dir;
+        svg.append("/figure-").append(size).append(".svg");
         const Run made = runOnce({svgMaker, "-d", "7", "-f", "-s", "--size", size, "-o", svg}, svg, {});
         if (!made.ok) {
             *error = svgMaker + " could not write the SVG";

@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
-#include <QWidget>
 
 #include <array>
 #include <cstdio>
@@ -66,8 +65,8 @@ int main(int argc, char* argv[])
     const int saves = argc > 1 ? std::atoi(argv[1]) : 70;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
     int qtArgc = 1;
-    return runProgram(qtArgc, argv, [&](QWidget& window) {
-        wGL* view = findView(window);
+    return runProgram(qtArgc, argv, [&](MainWindow& window) {
+        wGL* view = window.view();
         view->setParameters({7, true, true, QColor(38, 75, 135)});
         // Once the window is on screen and the event loop runs.
         QObject::connect(
