@@ -94,8 +94,8 @@ bench)
     scripts/install-deps.sh --bench
     configure_and_build -DBUILD_TESTING=OFF -DHEXAGRAM_BENCH=ON
     # Wide enough for the program's window and both floors side by side, and
-    # for the probes' windows of the input part, eight at most.
-    xvfb_screen=8200x1000x24
+    # for the probes' windows of the input and floor parts, twelve at most.
+    xvfb_screen=12200x1000x24
     shift
     with_display "$build_dir/bench/hexagram-bench" "$@" "$build_dir/bench"
     # --only latency or startup writes no frames.csv.

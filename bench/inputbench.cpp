@@ -33,6 +33,18 @@ struct Frame
 {
     int depth = 0;
     double ms = 0;
+    // Minor page faults within the frame, where the frame timer counts them.
+    double faults = 0;
+};
+
+// How a probe is started and what it says of its frames.
+struct Launch
+{
+    std::string preload;
+    // Only lines with this prefix are read: the frame timer's, where it
+    // times the probe, whatever the probe prints itself.
+    QByteArray prefix;
+    std::string cpus;
 };
 
 class Probe
@@ -55,14 +67,19 @@ public:
 
     // Starts the probe with the slot driver and waits for its window to show
     // its first frame.
-    bool start(
-        const std::string& program, const QStringList& args, const std::string& driver, std::string* error)
+    bool start(const std::string& program, const QStringList& args, const Launch& launch, std::string* error)
     {
+        prefix = launch.prefix;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LD_PRELOAD", QString::fromStdString(driver));
+        environment.insert("LD_PRELOAD", QString::fromStdString(launch.preload));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QString::fromStdString(program), args);
+        if (launch.cpus.empty())
+            process.start(QString::fromStdString(program), args);
+        else
+            process.start("taskset",
+                QStringList {"-c", QString::fromStdString(launch.cpus), QString::fromStdString(program)}
+                    + args);
         if (!process.waitForStarted(startTimeoutMs)) {
             *error = "cannot start " + program;
             return false;
@@ -71,8 +88,8 @@ public:
         clock.start();
         while (windowId.isEmpty() && clock.elapsed() < startTimeoutMs) {
             const QByteArray line = readLine(startTimeoutMs);
-            if (line.startsWith("window "))
-                windowId = QString::fromLatin1(line.mid(7).trimmed());
+            if (line.startsWith(prefix + "window "))
+                windowId = QString::fromLatin1(line.mid(prefix.size() + 7).trimmed());
             if (process.state() == QProcess::NotRunning)
                 break;
         }
@@ -95,7 +112,7 @@ public:
             if (line.isEmpty())
                 break;
             Frame frame;
-            if (parse(line, &frame))
+            if (line.startsWith(prefix) && parse(line.mid(prefix.size()), &frame))
                 frames.push_back(frame);
         }
         return frames;
@@ -104,7 +121,7 @@ public:
     // Presses the key in the probe's focused window; the frame drawn at the
     // depth it leads to, and how many frames the press drew, or false where
     // the frame does not come.
-    bool press(const char* key, int depth, Frame* timed, int* drawn)
+    bool press(const char* key, int depth, Frame* timed, int* drawn, int timeoutMs = frameTimeoutMs)
     {
         drain(0);
         if (QProcess::execute("xdotool", {"windowfocus", "--sync", windowId}) != 0)
@@ -112,7 +129,7 @@ public:
         drain(focusSettleMs);
         if (QProcess::execute("xdotool", {"key", key}) != 0)
             return false;
-        return await(depth, afterFrameMs, timed, drawn);
+        return await(depth, afterFrameMs, timed, drawn, timeoutMs);
     }
 
     // Has the slot driver call the view's slot; as press().
@@ -127,13 +144,13 @@ public:
     }
 
 private:
-    bool await(int depth, int afterMs, Frame* timed, int* drawn)
+    bool await(int depth, int afterMs, Frame* timed, int* drawn, int timeoutMs = frameTimeoutMs)
     {
         std::vector<Frame> frames;
         QElapsedTimer clock;
         clock.start();
         bool found = false;
-        while (!found && clock.elapsed() < frameTimeoutMs) {
+        while (!found && clock.elapsed() < timeoutMs) {
             for (const Frame& frame : drain(50)) {
                 frames.push_back(frame);
                 if (!found && (frame.depth == depth || depth == anyDepth)) {
@@ -163,20 +180,33 @@ private:
         if (!(words >> word >> frame->depth >> ns >> count) || word != "frame")
             return false;
         frame->ms = static_cast<double>(ns) / 1e6;
+        long faults = 0;
+        if (words >> faults)
+            frame->faults = static_cast<double>(faults);
         return true;
     }
 
     std::string name;
     QProcess process;
     QString windowId;
+    QByteArray prefix;
 };
 
 using Probes = std::vector<std::unique_ptr<Probe>>;
 
 // Brings every probe to the case's fill and shading, and to a depth other
-// than the case's, so that its first change is one.
-bool prepare(Probes& probes, const InputCase& c)
+// than the case's, so that its first change is one; with keys alone, to
+// depth 1 (a program there already draws no frame for Home).
+bool prepare(Probes& probes, const InputCase& c, bool keysOnly)
 {
+    if (keysOnly) {
+        for (auto& probe : probes) {
+            Frame frame;
+            int drawn = 0;
+            probe->press("Home", anyDepth, &frame, &drawn, 300);
+        }
+        return true;
+    }
     const int other = c.depth == 7 ? 1 : 7;
     for (auto& probe : probes) {
         Frame frame;
@@ -192,11 +222,13 @@ bool prepare(Probes& probes, const InputCase& c)
 // Each round makes each of the cases' changes in every process, who goes
 // first rotating so that a change of load falls on all of them alike. Keys
 // take turns (End, then Home), so that every key changes the depth.
-void measureCases(Probes& probes, int rounds, const std::vector<InputCase*>& cases)
+void measureCases(Probes& probes, int rounds, std::size_t second, const std::vector<InputCase*>& cases)
 {
     const std::size_t count = probes.size();
     std::vector<std::vector<std::vector<double>>> ms(cases.size(), std::vector<std::vector<double>>(count));
     std::vector<std::vector<std::vector<double>>> ratio = ms;
+    std::vector<std::vector<std::vector<double>>> faults = ms;
+    std::vector<std::vector<std::vector<double>>> toSecond = ms;
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
             InputCase* c = cases[i];
@@ -220,6 +252,9 @@ void measureCases(Probes& probes, int rounds, const std::vector<InputCase*>& cas
             for (std::size_t p = 0; p < count; ++p) {
                 ms[i][p].push_back(frames[p].ms);
                 ratio[i][p].push_back(frames[p].ms / frames[0].ms);
+                faults[i][p].push_back(frames[p].faults);
+                if (second != 0)
+                    toSecond[i][p].push_back(frames[p].ms / frames[second].ms);
             }
         }
     }
@@ -227,6 +262,9 @@ void measureCases(Probes& probes, int rounds, const std::vector<InputCase*>& cas
         for (std::size_t p = 0; p < count; ++p) {
             cases[i]->ms.push_back(summarize(ms[i][p]));
             cases[i]->ratio.push_back(summarize(ratio[i][p]));
+            cases[i]->faults.push_back(summarize(faults[i][p]));
+            if (second != 0)
+                cases[i]->ratioToSecond.push_back(summarize(toSecond[i][p]));
         }
     }
 }
@@ -242,6 +280,8 @@ std::vector<InputCase> plannedCases(const InputPlan& plan)
             cases.push_back(c);
         }
     }
+    if (!plan.frameTimer.empty())
+        return cases;
     for (bool fill : {false, true}) {
         for (bool shade : {false, true}) {
             for (int depth = 1; depth <= 7; ++depth) {
@@ -259,7 +299,7 @@ std::vector<InputCase> plannedCases(const InputPlan& plan)
     return cases;
 }
 
-void printCase(const InputCase& c)
+void printCase(const InputCase& c, bool timed)
 {
     const CountRange drawn = countRange(c.drawn);
     std::printf("%-5s %5d %4s %5s | %-24s", c.drive, c.depth, c.fill ? "on" : "off", c.shade ? "on" : "off",
@@ -267,6 +307,19 @@ void printCase(const InputCase& c)
     for (std::size_t p = 1; p < c.ratio.size(); ++p)
         std::printf(" | %-21s", spread(c.ratio[p]).c_str());
     std::printf(" | %d-%d%s\n", drawn.least, drawn.most, c.missed ? "  (some changes drew no frame)" : "");
+    if (timed) {
+        std::printf("%-5s %5d %4s %5s | %-24s", "", c.depth, "", "",
+            ("faults " + spread(c.faults[0], "%.0f")).c_str());
+        for (std::size_t p = 1; p < c.faults.size(); ++p)
+            std::printf(" | %-21s", ("faults " + spread(c.faults[p], "%.0f")).c_str());
+        std::printf("\n");
+    }
+    if (!c.ratioToSecond.empty()) {
+        std::printf("%-5s %5d %4s %5s | %-24s", "", c.depth, "", "", "over the second floor");
+        for (std::size_t p = 1; p < c.ratioToSecond.size(); ++p)
+            std::printf(" | %-21s", spread(c.ratioToSecond[p]).c_str());
+        std::printf("\n");
+    }
     std::fflush(stdout);
 }
 
@@ -278,13 +331,15 @@ std::vector<InputCase> measureInput(const InputPlan& plan, std::string* error)
         *error = "xdotool is missing (scripts/install-deps.sh --bench installs it)";
         return {};
     }
+    const bool timed = !plan.frameTimer.empty();
+    const Launch launch {timed ? plan.frameTimer : plan.slotDriver, timed ? "timer " : "", plan.cpus};
     Probes probes;
     for (const InputSubject& subject : plan.subjects) {
         probes.push_back(std::make_unique<Probe>(subject.name));
         QStringList args;
         for (const std::string& arg : subject.args)
             args << QString::fromStdString(arg);
-        if (!probes.back()->start(subject.program, args, plan.slotDriver, error))
+        if (!probes.back()->start(subject.program, args, launch, error))
             return {};
     }
     std::vector<InputCase> cases = plannedCases(plan);
@@ -295,13 +350,13 @@ std::vector<InputCase> measureInput(const InputPlan& plan, std::string* error)
         if (std::string(cases[next].drive) == "keys" && next + 1 < cases.size()
             && std::string(cases[next + 1].drive) == "keys")
             together.push_back(&cases[next + 1]);
-        if (!prepare(probes, *together[0])) {
+        if (!prepare(probes, *together[0], timed)) {
             *error = "a probe took no slot call (is the slot driver preloaded?)";
             return {};
         }
-        measureCases(probes, plan.rounds, together);
+        measureCases(probes, plan.rounds, plan.secondFloor, together);
         for (InputCase* c : together)
-            printCase(*c);
+            printCase(*c, timed);
         next += together.size();
     }
     return cases;
@@ -341,7 +396,10 @@ void printInputTargets(const InputPlan& plan, const std::vector<InputCase>& case
             if (c.depth != depth || c.ratio.size() < 2)
                 continue;
             std::printf("  %s%s%s %.3f (%s)", c.drive, c.fill ? " filled" : "", c.shade ? " shaded" : "",
-                c.ratio[1].median, c.ratio[1].median <= most ? "met" : "missed");
+                c.ratio[1].median,
+                c.ratio[1].n == 0               ? "no frames"
+                    : c.ratio[1].median <= most ? "met"
+                                                : "missed");
         }
         std::printf("\n");
     }

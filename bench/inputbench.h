@@ -13,7 +13,8 @@
 // and presses End or Home, the slider taking the keys in the program) or by
 // slot calls (the slot driver, bench/slotdriver.cpp, preloaded into every
 // probe, calls the view's slots on a line from the benchmark). Each process
-// reports the frame it drew, timed from its glClear to the swap's return;
+// reports the frame it drew, timed from its glClear to the swap's return
+// (by the probe itself, or by the preloaded frame timer);
 // each subject's frame is divided by the floor's frame of the same round.
 #pragma once
 
@@ -33,6 +34,12 @@ struct InputCase
     std::vector<Summary> ms;
     // Each subject's frame over the floor's frame of the same round.
     std::vector<Summary> ratio;
+    // Minor page faults within each subject's frame, where the frame timer
+    // counts them.
+    std::vector<Summary> faults;
+    // Each subject's frame over the second floor's of the same round, where
+    // the plan names one.
+    std::vector<Summary> ratioToSecond;
     // Figure frames one change drew, the least and the most over all subjects.
     std::vector<int> drawn;
     int changes = 0;
@@ -52,6 +59,16 @@ struct InputPlan
     // The floor first, then the subjects compared with it.
     std::vector<InputSubject> subjects;
     std::string slotDriver;
+    // Where given, the frame timer (bench/frametimer.cpp) is preloaded
+    // instead of the slot driver and times every subject, which need report
+    // nothing themselves; only the keys' cases are measured.
+    std::string frameTimer;
+    // Where given, every subject runs on these cores only (as taskset -c
+    // takes them).
+    std::string cpus;
+    // Where not 0, the subject every frame is also divided by, as by the
+    // floor's.
+    std::size_t secondFloor = 0;
     // Changes at each case, in each process.
     int rounds = 12;
     bool keys = true;

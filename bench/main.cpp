@@ -3,8 +3,9 @@
 
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
-//   hexagram-bench [--quick] [--only frames|latency|input|startup|render|saves] [--hexagram PROBE]
-//                  [--render OTHER]... [--save-probe OTHER]... [--cpus LIST] [--rounds N] [--variants]
+//   hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render|saves] [--hexagram PROBE]
+//                  [--render OTHER]... [--save-probe OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N]
+//                  [--sizes LIST] [--variants]
 //                  [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
@@ -20,8 +21,20 @@
 // two builds); --save-probe adds another build's bench/save-probe to the
 // saves part (the window's memory over saves at mixed sizes); --cpus
 // runs that part's programs on the listed cores only (as taskset -c takes
-// them); --rounds sets how many rounds (start-up 20, render 5, input 12),
+// them); --sizes the render part's sizes, each N or WxH (default
+// 800,1920x1080,4096,8192; past
+// 32767 without rsvg-convert, whose cairo surfaces stop there); --rounds
+// sets how many rounds (start-up 20, render 5, input 12),
 // more to resolve a small difference.
+//
+// The floor part (X11 only) sets the program's frame
+// beside the bare floor's (bench/barefloor.cpp), a second copy of the bare
+// floor as the method's control and floor-probe, each in a process of its
+// own under real End and Home keys, all timed alike by the preloaded frame
+// timer (bench/frametimer.cpp), 48 rounds unless --rounds says otherwise;
+// --step adds another program to the same rounds ("PROGRAM ARG..." in one
+// argument; it takes Qt's -geometry), for taking one apart, and --cpus runs
+// every subject on the listed cores.
 #include "framecost.h"
 #include "inputbench.h"
 #include "latency.h"
@@ -44,6 +57,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,9 +70,12 @@ struct Options
     std::string otherHexagram;
     std::vector<std::string> otherRenders;
     std::vector<std::string> otherSaveProbes;
+    std::vector<std::string> steps;
     std::string cpus;
     int rounds = 20;
     bool roundsGiven = false;
+    // As --size takes them: "800", "1920x1080".
+    std::vector<std::string> sizes;
     bool variants = false;
     std::string outputDir = ".";
 
@@ -85,10 +102,12 @@ bool parseOptions(int argc, char** argv, Options* options, QString* error)
     const QCommandLineOption hexagram(QStringLiteral("hexagram"), QString(), QStringLiteral("probe"));
     const QCommandLineOption render(QStringLiteral("render"), QString(), QStringLiteral("other"));
     const QCommandLineOption saveProbe(QStringLiteral("save-probe"), QString(), QStringLiteral("other"));
+    const QCommandLineOption step(QStringLiteral("step"), QString(), QStringLiteral("program"));
     const QCommandLineOption cpus(QStringLiteral("cpus"), QString(), QStringLiteral("list"));
     const QCommandLineOption rounds(QStringLiteral("rounds"), QString(), QStringLiteral("n"));
+    const QCommandLineOption sizes(QStringLiteral("sizes"), QString(), QStringLiteral("list"));
     QCommandLineParser parser;
-    parser.addOptions({quick, only, variants, hexagram, render, saveProbe, cpus, rounds});
+    parser.addOptions({quick, only, variants, hexagram, render, saveProbe, step, cpus, rounds, sizes});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
@@ -104,6 +123,8 @@ bool parseOptions(int argc, char** argv, Options* options, QString* error)
         options->otherRenders.push_back(other.toStdString());
     for (const QString& other : parser.values(saveProbe))
         options->otherSaveProbes.push_back(other.toStdString());
+    for (const QString& program : parser.values(step))
+        options->steps.push_back(program.toStdString());
     options->cpus = parser.value(cpus).toStdString();
     if (parser.isSet(rounds)) {
         bool whole = false;
@@ -112,11 +133,33 @@ bool parseOptions(int argc, char** argv, Options* options, QString* error)
         if (!whole)
             return false;
     }
+    if (parser.isSet(sizes)) {
+        for (const QString& each : parser.value(sizes).split(QLatin1Char(','))) {
+            const QStringList sides = each.split(QLatin1Char('x'));
+            for (const QString& side : sides) {
+                bool whole = false;
+                const int pixels = side.toInt(&whole);
+                if (sides.size() > 2 || !whole || pixels < 16 || pixels > 65535)
+                    return false;
+            }
+            options->sizes.push_back(each.toStdString());
+        }
+    }
     if (!positional.isEmpty())
         options->outputDir = positional.constFirst().toStdString();
     return options->rounds > 0
         && (options->runs("frames") || options->runs("latency") || options->runs("input")
-            || options->runs("startup") || options->runs("render") || options->runs("saves"));
+            || options->runs("floor") || options->runs("startup") || options->runs("render")
+            || options->runs("saves"));
+}
+
+// The longer side of a size as --size takes it ("800", "1920x1080").
+int longestSide(const std::string& size)
+{
+    int longest = 0;
+    for (const QString& side : QString::fromStdString(size).split(QLatin1Char('x')))
+        longest = std::max(longest, side.toInt());
+    return longest;
 }
 
 void runFrameCost(Subjects& subjects, const Options& options)
@@ -176,6 +219,87 @@ void runInput(const Options& options, bool x11)
     printInputTargets(plan, cases);
 }
 
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> all;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        all.push_back(word);
+    return all;
+}
+
+// The program and floor-probe beside the bare floor and its second copy,
+// every frame timed by the frame timer.
+void runFloor(const Options& options)
+{
+    InputPlan plan;
+    plan.frameTimer = FRAME_TIMER;
+    plan.cpus = options.cpus;
+    plan.rounds = options.quick ? 4 : options.roundsGiven ? options.rounds : 48;
+    int x = 0;
+    const auto geometry = [&x](std::vector<std::string> args) {
+        args.emplace_back("-geometry");
+        args.push_back("+" + std::to_string(x) + "+0");
+        x += 1010;
+        return args;
+    };
+    plan.subjects.push_back({"the bare floor", BARE_FLOOR, geometry({})});
+    // The program as main.cpp builds it, its slider focused for the keys.
+    plan.subjects.push_back({"hexagram", HEXAGRAM_PROBE, geometry({"--frames"})});
+    plan.subjects.push_back({"the bare floor, 2nd copy", BARE_FLOOR, geometry({})});
+    plan.subjects.push_back({"floor-probe", FLOOR_PROBE, {std::to_string(x), "0"}});
+    x += 1010;
+    // The bare floor draws into the viewport its context was first made
+    // current with, the GL window's size before its container gave it its
+    // own: 100 x 100 pixels in the lower left corner. This one sets the
+    // viewport over its whole window once, at its first frame, as the
+    // program's view does, and draws the program's picture.
+    plan.secondFloor = plan.subjects.size();
+    plan.subjects.push_back({"the floor, whole window", FLOOR_STEPS, geometry({"--viewport"})});
+    plan.subjects.push_back({"the floor, whole window, 2nd copy", FLOOR_STEPS, geometry({"--viewport"})});
+    for (const std::string& step : options.steps) {
+        std::vector<std::string> command = words(step);
+        if (command.empty())
+            fail("--step takes a program");
+        const std::string program = command.front();
+        command.erase(command.begin());
+        // Named by its words without their directories, to fit the table.
+        std::string name;
+        for (const std::string& word : words(step))
+            name += (name.empty() ? "" : " ") + word.substr(word.rfind('/') + 1);
+        plan.subjects.push_back({name, program, geometry(command)});
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (screen.width() < x - 10)
+        fail("the " + std::to_string(screen.width())
+            + " px wide screen cannot show the subjects' windows side by side (" + std::to_string(x - 10)
+            + " px needed)");
+    std::printf("\nThe bare floor part; subjects on cores %s.\n",
+        options.cpus.empty() ? "any" : options.cpus.c_str());
+    printInputHeader(plan);
+    std::string error;
+    const std::vector<InputCase> cases = measureInput(plan, &error);
+    if (cases.empty())
+        fail(error);
+    printInputTargets(plan, cases);
+    const auto control = [](const char* name, int depth, const Summary& ratio) {
+        const bool within = ratio.n > 0 && ratio.median >= 0.97 && ratio.median <= 1.03;
+        std::printf("%s at depth %d: %.3f (%s)\n", name, depth, ratio.median,
+            within ? "within 0.97-1.03" : "outside 0.97-1.03: the run is too noisy to tell");
+    };
+    for (const InputCase& c : cases) {
+        control("control", c.depth, c.ratio[2]);
+        const double most = c.depth == 7 ? 1.03 : 1.05;
+        const Summary& program = c.ratioToSecond[1];
+        std::printf("hexagram over the floor, whole window at depth %d: %.3f (at most %.2f: %s)\n", c.depth,
+            program.median, most,
+            program.n == 0               ? "no frames"
+                : program.median <= most ? "met"
+                                         : "missed");
+        control("its control", c.depth, c.ratioToSecond[plan.secondFloor + 1]);
+    }
+}
+
 void runStartup(const Options& options)
 {
     const int runs = options.quick ? 4 : options.rounds;
@@ -223,11 +347,15 @@ void runRender(const Options& options)
         {"DISPLAY", "WAYLAND_DISPLAY"}, {}, false, {}});
     subjects.push_back({"hexagram-render PNG, no GL driver", command(HEXAGRAM_RENDER), {},
         {"LIBGL_DRIVERS_PATH=/nonexistent", "__EGL_VENDOR_LIBRARY_DIRS=/nonexistent"}, false, {}});
-    subjects.push_back(
-        {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false, {}});
     RenderPlan plan;
-    plan.sizes = options.quick ? std::vector<std::string> {"800", "1920x1080"}
-                               : std::vector<std::string> {"800", "1920x1080", "4096", "8192"};
+    plan.sizes = !options.sizes.empty() ? options.sizes
+        : options.quick                 ? std::vector<std::string> {"800", "1920x1080"}
+                                        : std::vector<std::string> {"800", "1920x1080", "4096", "8192"};
+    constexpr int cairoSide = 32767;
+    if (std::all_of(plan.sizes.begin(), plan.sizes.end(),
+            [](const std::string& size) { return longestSide(size) <= cairoSide; }))
+        subjects.push_back(
+            {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false, {}});
     plan.rounds = options.roundsGiven ? options.rounds : options.quick ? 2 : 5;
     plan.cpus = options.cpus;
     std::string error;
@@ -286,9 +414,9 @@ int main(int argc, char* argv[])
         if (!error.isEmpty())
             std::fprintf(stderr, "hexagram-bench: %s\n", qPrintable(error));
         std::fprintf(stderr,
-            "usage: hexagram-bench [--quick] [--only frames|latency|input|startup|render|saves] [--hexagram "
-            "PROBE] "
-            "[--render OTHER]... [--save-probe OTHER]... [--cpus LIST] [--rounds N] [--variants] "
+            "usage: hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render|saves] "
+            "[--hexagram PROBE] [--render OTHER]... [--save-probe OTHER]... [--step PROGRAM]... [--cpus LIST] "
+            "[--rounds N] [--sizes LIST] [--variants] "
             "[output-directory]\n");
         return 2;
     }
@@ -323,10 +451,12 @@ int main(int argc, char* argv[])
             fail("the panel's controls are missing");
         printLatency(results);
     }
-    if (options.runs("input") || options.runs("startup") || options.runs("render"))
+    if (options.runs("input") || options.runs("floor") || options.runs("startup") || options.runs("render"))
         subjects.hideAll();
     if (options.runs("input"))
         runInput(options, x11);
+    if (options.runs("floor") && x11)
+        runFloor(options);
     if (options.runs("startup"))
         runStartup(options);
     if (options.runs("render"))
