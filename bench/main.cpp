@@ -415,7 +415,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "hexagram-bench: %s\n", qPrintable(error));
         std::fprintf(stderr,
             "usage: hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render|saves] "
-            "[--hexagram PROBE] [--render OTHER]... [--save-probe OTHER]... [--step PROGRAM]... [--cpus LIST] "
+            "[--hexagram PROBE] [--render OTHER]... [--save-probe OTHER]... [--step PROGRAM]... [--cpus "
+            "LIST] "
             "[--rounds N] [--sizes LIST] [--variants] "
             "[output-directory]\n");
         return 2;
