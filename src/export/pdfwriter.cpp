@@ -24,19 +24,6 @@ namespace {
 // pixels are scaled to the picture's own dots per inch.
 constexpr int pointsPerInch = 72;
 
-QPainterPath outline(const VectorLayer& layer)
-{
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const auto& corners : layer.triangles) {
-        path.moveTo(corners[0]);
-        path.lineTo(corners[1]);
-        path.lineTo(corners[2]);
-        path.closeSubpath();
-    }
-    return path;
-}
-
 // Round joins, as in the SVG: an outline reaches no further than half a line
 // beyond the figure's corners.
 QPen pen(const QColor& colour)
@@ -63,9 +50,9 @@ bool paint(QPdfWriter& writer, const VectorFigure& figure)
         if (layer.triangles.empty())
             continue;
         if (figure.filled())
-            painter->fillPath(outline(layer), layer.colour);
+            painter->fillPath(layerPath(layer), layer.colour);
         else
-            painter->strokePath(outline(layer), pen(layer.colour));
+            painter->strokePath(layerPath(layer), pen(layer.colour));
     }
     try {
         return painter->end();

@@ -61,16 +61,7 @@ QImage ProgramIcon::picture(int side)
     painter.scale(side / shown.width(), side / shown.height());
     painter.translate(-shown.topLeft());
     painter.setPen(Qt::NoPen);
-    for (const VectorLayer& layer : icon.layers()) {
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        for (const auto& corners : layer.triangles) {
-            path.moveTo(corners[0]);
-            path.lineTo(corners[1]);
-            path.lineTo(corners[2]);
-            path.closeSubpath();
-        }
-        painter.fillPath(path, layer.colour);
-    }
+    for (const VectorLayer& layer : icon.layers())
+        painter.fillPath(layerPath(layer), layer.colour);
     return image;
 }

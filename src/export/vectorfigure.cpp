@@ -65,3 +65,16 @@ QColor VectorFigure::levelColour(const FigureParameters& parameters, int level)
     };
     return QColor(shade(base.red()), shade(base.green()), shade(base.blue()));
 }
+
+QPainterPath layerPath(const VectorLayer& layer)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const auto& corners : layer.triangles) {
+        path.moveTo(corners[0]);
+        path.lineTo(corners[1]);
+        path.lineTo(corners[2]);
+        path.closeSubpath();
+    }
+    return path;
+}

@@ -10,6 +10,7 @@
 #include "pictureoptions.h"
 
 #include <QColor>
+#include <QPainterPath>
 #include <QPointF>
 
 #include <array>
@@ -20,6 +21,10 @@ struct VectorLayer
     QColor colour;
     std::vector<std::array<QPointF, 3>> triangles; // pixels: x right, y down
 };
+
+// The layer's triangles as one path, to fill or to stroke whole, so that
+// triangles that touch leave no seam between them.
+QPainterPath layerPath(const VectorLayer& layer);
 
 class VectorFigure
 {
