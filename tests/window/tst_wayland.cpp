@@ -11,6 +11,7 @@
 #include "childprocess.h"
 #include "figurecheck.h"
 #include "missingtools.h"
+#include "virtualx.h"
 #include "windowdialogs.h"
 
 #include <QApplication>
@@ -273,13 +274,7 @@ QString tst_Wayland::expand(QString text) const
 // settings when the test runs under them, and the case's own.
 void tst_Wayland::start(QProcess& program, const QStringList& settings, const QString& binary) const
 {
-    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
-    QProcessEnvironment env;
-    for (const char* name : {"PATH", "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
-             "XDG_STATE_HOME", "LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (own.contains(QLatin1String(name)))
-            env.insert(QLatin1String(name), own.value(QLatin1String(name)));
-    }
+    QProcessEnvironment env = baseEnvironment();
     for (const QString& setting : settings)
         env.insert(setting.section(QLatin1Char('='), 0, 0), expand(setting.section(QLatin1Char('='), 1)));
     program.setProcessEnvironment(env);
