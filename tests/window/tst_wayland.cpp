@@ -69,6 +69,17 @@ QRect windowArea(const QImage& capture)
     return area;
 }
 
+// Where the window stands, and where its capture was kept.
+QString placement(const QRect& window, const QString& kept)
+{
+    return QStringLiteral("the window is %1 x %2 at (%3, %4), see %5")
+        .arg(window.width())
+        .arg(window.height())
+        .arg(window.x())
+        .arg(window.y())
+        .arg(kept);
+}
+
 // The id a shell looks the window up by: the desktop entry's file name.
 QString desktopEntryId()
 {
@@ -356,13 +367,7 @@ void tst_Wayland::firstFrameIsRight()
 
     const QRect window = windowArea(capture);
     const QString kept = keepCapture(capture, QString::fromUtf8(QTest::currentDataTag()));
-    QVERIFY2(window.size() == windowSize.grownBy(frame),
-        qPrintable(QStringLiteral("the window is %1 x %2 at (%3, %4), see %5")
-                       .arg(window.width())
-                       .arg(window.height())
-                       .arg(window.x())
-                       .arg(window.y())
-                       .arg(kept)));
+    QVERIFY2(window.size() == windowSize.grownBy(frame), qPrintable(placement(window, kept)));
     const QImage view = capture.copy(window.x() + frame.left(), window.y() + frame.top(), viewSide, viewSide);
     const QString faults = figure->faults(view, {1, false, false, Qt::white});
     QVERIFY2(faults.isEmpty(), qPrintable(faults + QStringLiteral(", see ") + kept));
@@ -424,12 +429,7 @@ void tst_Wayland::fitsALaptopScreen()
     // Cut off at an edge, it would be smaller than its size, or touch it.
     QVERIFY2(window.size() == scaled.grownBy(frame) && window.bottom() < capture.height() - 1
             && window.right() < capture.width() - 1 && scale >= 0.5 && scale < 1,
-        qPrintable(QStringLiteral("the window is %1 x %2 at (%3, %4), see %5")
-                       .arg(window.width())
-                       .arg(window.height())
-                       .arg(window.x())
-                       .arg(window.y())
-                       .arg(kept)));
+        qPrintable(placement(window, kept)));
     const QImage view = capture.copy(
         QRect(window.topLeft() + QPoint(frame.left(), frame.top()), QSize(scaled.height(), scaled.height())));
     const QString faults = figure->faults(view, {1, false, false, Qt::white});
