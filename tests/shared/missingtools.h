@@ -6,9 +6,22 @@
 // which installs the test packages, so that a missing one is a fault there.
 #pragma once
 
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
+
+// The tools of `tools` not on the PATH, as one line.
+inline QString missingTools(const QStringList& tools)
+{
+    QStringList absent;
+    for (const QString& tool : tools) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            absent << tool;
+    }
+    return absent.join(QLatin1String(", "));
+}
 
 inline bool ciRun()
 {

@@ -26,7 +26,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,16 +48,6 @@ const QPoint qtCloseButton(-15, -15);
 const QPoint qtMaximiseButton(-37, -15);
 // weston's background here: a colour no pixel of the window has.
 constexpr QRgb background = qRgb(255, 0, 255);
-
-QString missing(const QStringList& tools)
-{
-    QStringList absent;
-    for (const QString& tool : tools) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            absent << tool;
-    }
-    return absent.join(QLatin1String(", "));
-}
 
 } // namespace
 
@@ -489,8 +478,8 @@ Desktop* tst_Desktops::desktop(const QString& name)
         return nullptr;
     }
     const QString absent = name == QLatin1String("openbox")
-        ? missing({"openbox"})
-        : missing({"weston", "weston-screenshooter", "wl-paste"});
+        ? missingTools({"openbox"})
+        : missingTools({"weston", "weston-screenshooter", "wl-paste"});
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QLatin1String("/platforms"));
     const bool noWaylandPlatform = name != QLatin1String("openbox")
         && platforms.entryList({QStringLiteral("libqwayland-*.so")}).isEmpty();
@@ -777,8 +766,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Each desktop skips its own cases where it is missing; without the X
     // server and the input tool there is no desktop at all.
-    const QString absent = missing({"Xvfb", "xdotool"});
-    if (!absent.isEmpty() || (!missing({"openbox"}).isEmpty() && !missing({"weston"}).isEmpty())) {
+    const QString absent = missingTools({"Xvfb", "xdotool"});
+    if (!absent.isEmpty() || (!missingTools({"openbox"}).isEmpty() && !missingTools({"weston"}).isEmpty())) {
         return missingToolsStatus(
             "tst_desktops", absent.isEmpty() ? QStringLiteral("openbox, weston") : absent);
     }

@@ -21,7 +21,6 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,16 +29,6 @@
 #include <cstdlib>
 
 namespace {
-
-QString missing(const QStringList& tools)
-{
-    QStringList absent;
-    for (const QString& tool : tools) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            absent << tool;
-    }
-    return absent.join(QLatin1String(", "));
-}
 
 // Whether `pixel` stands out from the panel's `background`.
 bool isInk(QRgb pixel, QRgb background)
@@ -248,7 +237,7 @@ void tst_Screens::opensWholeOnTheScreen()
     QFETCH(QString, factor);
     QFETCH(bool, panel);
     QFETCH(double, scale);
-    if (panel && !missing({"tint2"}).isEmpty()) {
+    if (panel && !missingTools({"tint2"}).isEmpty()) {
         if (ciRun())
             QFAIL("not installed: tint2 (scripts/install-deps.sh --test installs it)");
         QSKIP("not installed: tint2 (scripts/install-deps.sh --test installs it)");
@@ -351,7 +340,7 @@ void tst_Screens::opensWholeOnTheScreen()
 // each is the installed icon, drawn at that size.
 void tst_Screens::theWindowCarriesTheIcon()
 {
-    if (!missing({"xprop", "rsvg-convert"}).isEmpty()) {
+    if (!missingTools({"xprop", "rsvg-convert"}).isEmpty()) {
         if (ciRun())
             QFAIL("not installed: xprop, rsvg-convert (scripts/install-deps.sh --test installs them)");
         QSKIP("not installed: xprop, rsvg-convert (scripts/install-deps.sh --test installs them)");
@@ -411,7 +400,7 @@ void tst_Screens::theWindowCarriesTheIcon()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (const QString absent = missing({"Xvfb", "xdotool", "openbox"}); !absent.isEmpty())
+    if (const QString absent = missingTools({"Xvfb", "xdotool", "openbox"}); !absent.isEmpty())
         return missingToolsStatus("tst_screens", absent);
     tst_Screens test;
     QTEST_SET_MAIN_SOURCE_PATH
