@@ -173,6 +173,29 @@ void runFrameCost(Subjects& subjects, const Options& options)
     std::printf("wrote %s\n", csv.c_str());
 }
 
+// Fails unless the screen is `width` pixels wide, for the `whose` windows
+// side by side.
+void needScreenWidth(int width, const std::string& whose)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (screen.width() < width)
+        fail("the " + std::to_string(screen.width()) + " px wide screen cannot show the " + whose
+            + " windows side by side (" + std::to_string(width) + " px needed)");
+}
+
+// The plan's cases measured, their table and targets printed; fails where
+// none could be.
+std::vector<InputCase> measure(const InputPlan& plan)
+{
+    printInputHeader(plan);
+    std::string error;
+    std::vector<InputCase> cases = measureInput(plan, &error);
+    if (cases.empty())
+        fail(error);
+    printInputTargets(plan, cases);
+    return cases;
+}
+
 // Each window a place of its own on the screen (on Wayland the compositor
 // places them); the program's window through Qt's -geometry option, which
 // another build takes too.
@@ -205,18 +228,9 @@ void runInput(const Options& options, bool x11)
         plan.subjects.push_back({"floor, viewport always", FLOOR_PROBE, at({"--viewport"})});
         plan.subjects.push_back({"floor, context early", FLOOR_PROBE, at({"--early"})});
     }
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    if (x11 && screen.width() < x - 10)
-        fail("the " + std::to_string(screen.width())
-            + " px wide screen cannot show the probes' windows side by "
-              "side ("
-            + std::to_string(x - 10) + " px needed)");
-    printInputHeader(plan);
-    std::string error;
-    const std::vector<InputCase> cases = measureInput(plan, &error);
-    if (cases.empty())
-        fail(error);
-    printInputTargets(plan, cases);
+    if (x11)
+        needScreenWidth(x - 10, "probes'");
+    measure(plan);
 }
 
 std::vector<std::string> words(const std::string& line)
@@ -269,19 +283,10 @@ void runFloor(const Options& options)
             name += (name.empty() ? "" : " ") + word.substr(word.rfind('/') + 1);
         plan.subjects.push_back({name, program, geometry(command)});
     }
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    if (screen.width() < x - 10)
-        fail("the " + std::to_string(screen.width())
-            + " px wide screen cannot show the subjects' windows side by side (" + std::to_string(x - 10)
-            + " px needed)");
+    needScreenWidth(x - 10, "subjects'");
     std::printf("\nThe bare floor part; subjects on cores %s.\n",
         options.cpus.empty() ? "any" : options.cpus.c_str());
-    printInputHeader(plan);
-    std::string error;
-    const std::vector<InputCase> cases = measureInput(plan, &error);
-    if (cases.empty())
-        fail(error);
-    printInputTargets(plan, cases);
+    const std::vector<InputCase> cases = measure(plan);
     const auto control = [](const char* name, int depth, const Summary& ratio) {
         const bool within = ratio.n > 0 && ratio.median >= 0.97 && ratio.median <= 1.03;
         std::printf("%s at depth %d: %.3f (%s)\n", name, depth, ratio.median,
