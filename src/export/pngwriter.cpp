@@ -96,6 +96,25 @@ bool drawn(const FigureParameters& figure, const PictureOptions& options, PngEnc
         rasteriser.bands(), [&](int band) { return rasteriser.band(band); }, encoder, error, progress);
 }
 
+// The memory drawing a PNG laid out as `options` say takes beside the
+// program: the bands being drawn, one a thread, the figure's shapes, and the
+// strips the PNG encoder holds; the picture is never held whole.
+qint64 pngDrawingBytes(const PictureOptions& options)
+{
+    constexpr qint64 strips = 32 * mebibyte;
+    constexpr qint64 threads = 8;
+    // Smooth: the bands being painted, one a thread, each in QPainter's
+    // picture and packed for the encoder.
+    if (options.smooth)
+        return threads * qint64(options.width) * SmoothPainter::bandRows * 4 * 2 + strips;
+    // The bands being drawn, each one of the encoder's strips, and the
+    // figure's shapes, a few MiB at most.
+    constexpr qint64 shapes = 16 * mebibyte;
+    const qint64 band = qint64(options.width) * 4
+        * PngEncoder::stripRowsFor(options.width, options.height, channelsOf(options));
+    return threads * band + shapes + strips;
+}
+
 } // namespace
 
 bool hasRoomToDrawPng(const PictureOptions& options, QString* error)
@@ -154,20 +173,4 @@ QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& opti
         *error = outOfMemory();
         return {};
     }
-}
-
-qint64 pngDrawingBytes(const PictureOptions& options)
-{
-    constexpr qint64 strips = 32 * mebibyte;
-    constexpr qint64 threads = 8;
-    // Smooth: the bands being painted, one a thread, each in QPainter's
-    // picture and packed for the encoder.
-    if (options.smooth)
-        return threads * qint64(options.width) * SmoothPainter::bandRows * 4 * 2 + strips;
-    // The bands being drawn, each one of the encoder's strips, and the
-    // figure's shapes, a few MiB at most.
-    constexpr qint64 shapes = 16 * mebibyte;
-    const qint64 band = qint64(options.width) * 4
-        * PngEncoder::stripRowsFor(options.width, options.height, channelsOf(options));
-    return threads * band + shapes + strips;
 }

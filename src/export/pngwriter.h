@@ -32,8 +32,3 @@ bool hasRoomToDrawPng(const PictureOptions& options, QString* error);
 // `error`, where it cannot be made.
 std::vector<QByteArray> pngData(const FigureParameters& figure, const PictureOptions& options, QString* error,
     const ExportProgress& progress, QByteArray* head = nullptr);
-
-// The memory drawing a PNG laid out as `options` say takes beside the
-// program: the bands being drawn, one a thread, the figure's shapes, and the
-// strips the PNG encoder holds; the picture is never held whole.
-qint64 pngDrawingBytes(const PictureOptions& options);
