@@ -17,12 +17,6 @@
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Straight RGBA bytes, row after row, as the decoders hand them out.
 QByteArray rgbaOf(const QImage& picture)
 {
@@ -183,7 +177,7 @@ void tst_Animation::eachFrameIsItsDepth()
     const QString again = tool.path("again.png");
     run = tool.run({"--like", animation, "-o", again});
     QVERIFY2(run.status == 0, run.err.constData());
-    QVERIFY2(contents(again) == contents(animation), "--like made another animation");
+    QVERIFY2(fileContents(again) == fileContents(animation), "--like made another animation");
 }
 
 QTEST_GUILESS_MAIN(tst_Animation)

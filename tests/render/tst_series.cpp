@@ -15,12 +15,6 @@ namespace {
 // A date a build might set, so that two PDFs of one figure are one file.
 const QString buildDate = QStringLiteral("1700000000");
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class tst_Series : public QObject
@@ -110,11 +104,11 @@ void tst_Series::aFileADepth()
         Run run = runAtBuildDate(
             QStringList {"-d", QString::number(depth)} + arguments + QStringList {"-o", alone});
         QVERIFY2(run.status == 0, run.err.constData());
-        QVERIFY2(contents(made) == contents(alone),
+        QVERIFY2(fileContents(made) == fileContents(alone),
             qPrintable(QStringLiteral("depth %1 differs from its picture alone").arg(depth)));
         run = runAtBuildDate({"--like", made, "-o", again});
         QVERIFY2(run.status == 0, run.err.constData());
-        QVERIFY2(contents(again) == contents(made),
+        QVERIFY2(fileContents(again) == fileContents(made),
             qPrintable(QStringLiteral("--like on depth %1 made another file").arg(depth)));
     }
 }

@@ -17,6 +17,13 @@
 
 #include <memory>
 
+// The bytes of the file at `path`; none where it cannot be read.
+inline QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class RenderTool
 {
 public:

@@ -23,16 +23,6 @@
 
 Q_DECLARE_METATYPE(FigureParameters)
 
-namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 class tst_Copy : public QObject
 {
     Q_OBJECT
@@ -126,7 +116,7 @@ void tst_Copy::anotherProgramPastesTheRenderToolsPictures()
         const QString reference = tool.path(QStringLiteral("reference.") + suffix);
         const Run run = tool.run(options + QStringList {"--size", "800", "-o", reference});
         QVERIFY2(run.status == 0, run.err.constData());
-        const QByteArray expected = contents(reference);
+        const QByteArray expected = fileContents(reference);
         const QByteArray got = pasted(target);
         QVERIFY(!expected.isEmpty());
         QVERIFY2(got == expected,

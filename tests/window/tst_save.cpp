@@ -47,12 +47,6 @@ namespace {
 const FigureParameters figure {4, true, true, QColor(0xc0, 0x20, 0x20)};
 const QStringList figureOptions = {"--depth", "4", "--fill", "--shade", "--color", "#c02020"};
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A PDF says when it was made; nothing else in it may differ.
 QByteArray withoutCreationDate(const QByteArray& pdf)
 {
@@ -355,7 +349,7 @@ void tst_Save::writesWhatTheRenderToolWrites()
     const QString reference = tool.path(QStringLiteral("reference.") + QFileInfo(written).suffix());
     const Run run = tool.run(figureOptions + same + QStringList {"-o", reference});
     QVERIFY2(run.status == 0, run.err.constData());
-    const QByteArray saved = contents(tool.path(written)), expected = contents(reference);
+    const QByteArray saved = fileContents(tool.path(written)), expected = fileContents(reference);
     QVERIFY(!expected.isEmpty());
     if (written.endsWith(QLatin1String(".pdf")))
         QCOMPARE(withoutCreationDate(saved), withoutCreationDate(expected));
@@ -445,7 +439,7 @@ void tst_Save::aFailureShowsOneMessageAndKeepsTheFile()
     QVERIFY2(driver.failures.first().contains(path), qPrintable(driver.failures.first()));
     QCOMPARE(scratchFiles(), existing.isEmpty() ? QStringList() : QStringList {"star.png"});
     if (!existing.isEmpty())
-        QCOMPARE(contents(path), existing);
+        QCOMPARE(fileContents(path), existing);
 }
 
 void tst_Save::aFailureIsToldWholeInThePanelsLanguage_data()
@@ -537,7 +531,7 @@ void tst_Save::aFailureIsToldWholeInThePanelsLanguage()
     QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
         qPrintable(QStringLiteral("not all in the panel's language: ") + message));
     if (keepsOld) {
-        QCOMPARE(contents(path), old);
+        QCOMPARE(fileContents(path), old);
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden), before);
     }
 }
