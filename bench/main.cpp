@@ -4,7 +4,8 @@
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
 //   hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render] [--hexagram PROBE]
-//                  [--render OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N] [--variants]
+//                  [--render OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N] [--sizes LIST]
+//                  [--variants]
 //                  [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
@@ -19,7 +20,9 @@
 // build's hexagram-render to the render part in the same way (given twice,
 // two builds), and --cpus
 // runs that part's programs on the listed cores only (as taskset -c takes
-// them); --rounds sets how many rounds (start-up 20, render 5, input 12),
+// them); --sizes the render part's sizes (default 800,2048,4096,8192; past
+// 32767 without rsvg-convert, whose cairo surfaces stop there); --rounds
+// sets how many rounds (start-up 20, render 5, input 12),
 // more to resolve a small difference.
 //
 // The floor part (X11 only) sets the program's frame
@@ -47,6 +50,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -65,6 +69,7 @@ struct Options
     std::string cpus;
     int rounds = 20;
     bool roundsGiven = false;
+    std::vector<int> sizes;
     bool variants = false;
     std::string outputDir = ".";
 
@@ -93,8 +98,9 @@ bool parseOptions(int argc, char** argv, Options* options, QString* error)
     const QCommandLineOption step(QStringLiteral("step"), QString(), QStringLiteral("program"));
     const QCommandLineOption cpus(QStringLiteral("cpus"), QString(), QStringLiteral("list"));
     const QCommandLineOption rounds(QStringLiteral("rounds"), QString(), QStringLiteral("n"));
+    const QCommandLineOption sizes(QStringLiteral("sizes"), QString(), QStringLiteral("list"));
     QCommandLineParser parser;
-    parser.addOptions({quick, only, variants, hexagram, render, step, cpus, rounds});
+    parser.addOptions({quick, only, variants, hexagram, render, step, cpus, rounds, sizes});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
@@ -117,6 +123,15 @@ bool parseOptions(int argc, char** argv, Options* options, QString* error)
         options->roundsGiven = true;
         if (!whole)
             return false;
+    }
+    if (parser.isSet(sizes)) {
+        for (const QString& each : parser.value(sizes).split(QLatin1Char(','))) {
+            bool whole = false;
+            const int size = each.toInt(&whole);
+            if (!whole || size < 16 || size > 65535)
+                return false;
+            options->sizes.push_back(size);
+        }
     }
     if (!positional.isEmpty())
         options->outputDir = positional.constFirst().toStdString();
@@ -305,10 +320,14 @@ void runRender(const Options& options)
         {"DISPLAY", "WAYLAND_DISPLAY"}, {}, false});
     subjects.push_back({"hexagram-render PNG, window system", command(HEXAGRAM_RENDER), {},
         {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl-vendor.json"}, false});
-    subjects.push_back(
-        {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false});
     RenderPlan plan;
-    plan.sizes = options.quick ? std::vector<int> {800, 2048} : std::vector<int> {800, 2048, 4096, 8192};
+    plan.sizes = !options.sizes.empty() ? options.sizes
+        : options.quick                 ? std::vector<int> {800, 2048}
+                                        : std::vector<int> {800, 2048, 4096, 8192};
+    constexpr int cairoSide = 32767;
+    if (*std::max_element(plan.sizes.begin(), plan.sizes.end()) <= cairoSide)
+        subjects.push_back(
+            {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false});
     plan.rounds = options.roundsGiven ? options.rounds : options.quick ? 2 : 5;
     plan.cpus = options.cpus;
     std::string error;
@@ -332,7 +351,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr,
             "usage: hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render] [--hexagram "
             "PROBE] "
-            "[--render OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N] [--variants] "
+            "[--render OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N] [--sizes LIST] [--variants] "
             "[output-directory]\n");
         return 2;
     }

@@ -21,6 +21,17 @@ install(FILES data/${HEXAGRAM_APP_ID}.metainfo.xml
 install(FILES data/${HEXAGRAM_APP_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# hexagram-render's shell completion, where bash-completion loads a command's
+# own on demand (pkg-config --variable=completionsdir bash-completion) and
+# where zsh keeps the completions its system's packages bring (Debian's
+# vendor-completions, on zsh's fpath).
+if(TARGET hexagram-render)
+    install(FILES data/completions/hexagram-render
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+    install(FILES data/completions/_hexagram-render
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+endif()
+
 # The manual pages and the changelog go compressed, as Debian keeps them.
 # gzip -n leaves out the file's name and time, so the same sources always
 # give the same bytes.

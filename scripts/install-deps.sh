@@ -36,18 +36,19 @@ for arg in "$@"; do
     # and Qt's Wayland platform, the copy test xclip to read the clipboard as
     # another program does, the PNG tests pngcheck and ImageMagick to check
     # and decode the pictures apart from Qt; the desktop test openbox, and
-    # wl-clipboard to paste from weston as another program does; reuse checks
-    # the licence of every file.
+    # wl-clipboard to paste from weston as another program does, the screens
+    # test openbox and tint2 as a desktop's panel; reuse checks the licence of
+    # every file.
     --test)
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev binutils lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime pngcheck imagemagick"
-        packages="$packages openbox wl-clipboard"
+        packages="$packages openbox tint2 wl-clipboard zsh bash-completion python3-pil ffmpeg"
         # Without what they recommend: mail, network and keyring tools.
         lean="$lean devscripts autopkgtest mmdebstrap uidmap"
         ;;
     --bench) packages="$packages xvfb xauth gnuplot-nox librsvg2-bin xdotool" ;;
-    --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils" ;;
+    --screenshots) packages="$packages xvfb xauth xdotool imagemagick poppler-utils openbox x11-utils" ;;
     --lint) packages="$packages clang-format clang-tidy reuse" ;;
     *)
         echo "install-deps.sh: unknown option '$arg' (use --test, --bench, --screenshots or --lint)" >&2

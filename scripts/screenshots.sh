@@ -51,33 +51,44 @@ mkdir -p "$out_dir"
 tmp="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
+# Starts a virtual X server with a screen of $1 (WxH) and makes it the display.
 # Xvfb picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-tries=0
-until [ -s "$tmp/display" ]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || die "Xvfb gave no display within 10 s"
-    sleep 0.1
-done
-DISPLAY=":$(cat "$tmp/display")"
-export DISPLAY
+start_x() {
+    rm -f "$tmp/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    xvfb_pid=$!
+    tries=0
+    until [ -s "$tmp/display" ]; do
+        kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+        tries=$((tries + 1))
+        [ "$tries" -le 100 ] || die "Xvfb gave no display within 10 s"
+        sleep 0.1
+    done
+    DISPLAY=":$(cat "$tmp/display")"
+    export DISPLAY
+}
+
+start_program() {
+    "$build_dir/hexagram" >"$tmp/hexagram.log" 2>&1 &
+    app_pid=$!
+    win="$(timeout 30 xdotool search --sync --onlyvisible --class hexagram | head -n 1)" ||
+        die "the hexagram window did not appear: $(cat "$tmp/hexagram.log")"
+}
+
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-
-"$build_dir/hexagram" >"$tmp/hexagram.log" 2>&1 &
-app_pid=$!
-win="$(timeout 30 xdotool search --sync --onlyvisible --class hexagram | head -n 1)" ||
-    die "the hexagram window did not appear: $(cat "$tmp/hexagram.log")"
+start_x 1280x1024
+start_program
 
 # A fingerprint of the window's pixels as they are on screen now.
 picture() {
@@ -192,16 +203,45 @@ act "opening the view's menu" xdotool mousemove --window "$win" $menu_click clic
 capture_screen view-menu
 xdotool key Escape
 
+# The window as it opens on a laptop's 1366 x 768 screen under a window
+# manager: shown smaller, whole, with its frame inside the screen.
+kill "$app_pid"
+app_pid=""
+kill "$xvfb_pid"
+start_x 1366x768
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+wm_pid=$!
+tries=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || die "openbox was not up within 10 s: $(cat "$tmp/openbox.log")"
+    sleep 0.1
+done
+start_program
+settle "" "starting on 1366 x 768"
+import -window root -strip "png:$out_dir/laptop-1366x768.png"
+echo "screenshots.sh: wrote $out_dir/laptop-1366x768.png"
+kill "$app_pid" "$wm_pid"
+app_pid=""
+wm_pid=""
+
 # The README's first picture: the deepest figure, filled and shaded, small
 # enough to load at once.
 "$build_dir/hexagram-render" --depth 7 --fill --shade --color '#ffb020' --size 400 --smooth \
     -o "$out_dir/depth7-filled-shaded.png"
 echo "screenshots.sh: wrote $out_dir/depth7-filled-shaded.png"
 
-# One pixel of the page for each of its points, as the PDF was drawn.
+# One pixel of the page for each of the picture's, at the 96 dots per inch
+# the PDF was made at.
 "$build_dir/hexagram-render" --depth 7 --fill --shade --color "$pdf_color" --size 800 -o "$tmp/star.pdf"
-pdftoppm -r 72 -png -singlefile "$tmp/star.pdf" "$out_dir/render-pdf-page"
+pdftoppm -r 96 -png -singlefile "$tmp/star.pdf" "$out_dir/render-pdf-page"
 echo "screenshots.sh: wrote $out_dir/render-pdf-page.png"
+
+# The figure growing, as an animated PNG small enough to load at once; a
+# viewer that plays no animation shows its deepest figure.
+"$build_dir/hexagram-render" --depth 1-7 --fill --shade --color gold --background '#102040' --smooth \
+    --animate --frame-time 400 --size 240 -o "$out_dir/render-growing.png"
+echo "screenshots.sh: wrote $out_dir/render-growing.png"
 
 # A desktop background, and a transparent PNG laid over a light page whose
 # lines of "text" run on under the figure, to show that only the figure's

@@ -5,6 +5,7 @@
 // command line, its help and every picture's record are made.
 #pragma once
 
+#include "animationoptions.h"
 #include "figureparameters.h"
 #include "pictureoptions.h"
 
@@ -27,8 +28,11 @@ struct CommandOption
     QString help;
     // The option as the record of `figure` and `picture` writes it, one
     // word ("--depth=6", "--fill"); empty where the record leaves it out,
-    // as a switch that is off. Null for an option no record writes.
-    QString (*recorded)(const FigureParameters& figure, const PictureOptions& picture) = nullptr;
+    // as a switch that is off. An animation, where there is one, grows from
+    // the figure's depth. Null for an option no record writes.
+    QString (*recorded)(
+        const FigureParameters& figure, const PictureOptions& picture, const AnimationOptions* animation)
+        = nullptr;
 
     QString longName() const { return names.constLast(); }
 };

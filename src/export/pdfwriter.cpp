@@ -20,7 +20,8 @@
 
 namespace {
 
-// At 72 dots per inch one unit of the painter is one point.
+// At 72 dots per inch one unit of the painter is one point; the figure's
+// pixels are scaled to the picture's own dots per inch.
 constexpr int pointsPerInch = 72;
 
 QPainterPath outline(const VectorLayer& layer)
@@ -54,6 +55,8 @@ bool paint(QPdfWriter& writer, const VectorFigure& figure)
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&writer))
         return false;
+    const double scale = figure.pictureOptions().points(1);
+    painter->scale(scale, scale);
     if (!PictureOptions::isTransparent(figure.background()))
         painter->fillRect(QRectF(0, 0, figure.width(), figure.height()), figure.background());
     for (const VectorLayer& layer : figure.layers()) {
@@ -150,7 +153,8 @@ QByteArray pdfDocument(const VectorFigure& figure, const QString& description)
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(pointsPerInch);
-        const QSizeF page(figure.width(), figure.height());
+        const PictureOptions& options = figure.pictureOptions();
+        const QSizeF page(options.points(figure.width()), options.points(figure.height()));
         if (!writer.setPageLayout(
                 QPageLayout(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch),
                     QPageLayout::Portrait, QMarginsF())))

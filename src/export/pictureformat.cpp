@@ -54,13 +54,20 @@ bool startsAsPdf(const QByteArray& head)
 
 const std::vector<PictureFormat>& pictureFormats()
 {
+    // A PNG is drawn a band at a time, never whole, so its side is bounded
+    // only by the 16-bit sides most decoders take (libpng's default limit,
+    // browsers'). A vector picture's numbers hold any size a person asks
+    // for; a PDF's page is at most 14,400 points (200 inches) a side, where
+    // readers such as Acrobat stop.
+    constexpr int pngSide = 65535, vectorSide = 1000000, pdfPageInches = 200;
     static const std::vector<PictureFormat> formats = {
         {QLatin1String("png"), QLatin1String("PNG"), QLatin1String("a PNG"), QLatin1String("image/png"),
-            {QStringLiteral("png")}, &pngPicture, &startsAsPng, &pngRecord, true},
+            {QStringLiteral("png")}, &pngPicture, &startsAsPng, &pngRecord, true, pngSide, 0, false},
         {QLatin1String("svg"), QLatin1String("SVG"), QLatin1String("an SVG"), QLatin1String("image/svg+xml"),
-            {QStringLiteral("svg")}, &writeSvg, &startsAsSvg, &svgRecord},
+            {QStringLiteral("svg")}, &writeSvg, &startsAsSvg, &svgRecord, false, vectorSide, 0, true},
         {QLatin1String("pdf"), QLatin1String("PDF"), QLatin1String("a PDF"), QLatin1String("application/pdf"),
-            {QStringLiteral("pdf")}, &writePdf, &startsAsPdf, &pdfRecord},
+            {QStringLiteral("pdf")}, &writePdf, &startsAsPdf, &pdfRecord, false, vectorSide, pdfPageInches,
+            false},
     };
     return formats;
 }

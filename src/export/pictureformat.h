@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,22 @@ struct PictureFormat
     // Whether its pictures are drawn with hard edges or smooth ones as the
     // user chooses; the others always have smooth ones.
     bool choosesEdges = false;
+
+    // The longest side, in pixels, a picture in this format can have.
+    int maxSide = PictureOptions::maxSide;
+    // The longest side, in inches, its page can have where the format
+    // limits that (0 where not): at `dpi`, so many pixels.
+    int maxSideInches = 0;
+    // Text, which a terminal shows as it is; else bytes that would garble it.
+    bool text = false;
+
+    // The longest side a picture printed at `dpi` can have.
+    int largestSide(int dpi) const
+    {
+        if (maxSideInches == 0)
+            return maxSide;
+        return int(std::min<qint64>(maxSide, qint64(maxSideInches) * dpi));
+    }
 };
 
 // Every format, PNG first: the default where a name says nothing.

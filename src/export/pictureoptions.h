@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // pictureoptions.h: how the figure is laid out in a picture file: the
-// picture's width and height, the background around the figure, smooth edges.
+// picture's width and height, the background around the figure, smooth edges,
+// and the size it prints at.
 // The view on screen has none of these: it always draws its square on black.
 #pragma once
 
@@ -14,8 +15,12 @@
 
 struct PictureOptions
 {
-    // Both from minSide to maxSide.
+    // Both from minSide to maxSide in the window's dialog; hexagram-render
+    // takes what each format can hold (PictureFormat::largestSide()).
     static constexpr int minSide = 16, maxSide = 8192;
+    // As pictures made by Qt say, and as a CSS pixel is: 1/96 inch.
+    static constexpr int defaultDpi = 96;
+    static constexpr int minDpi = 1, maxDpi = 100000;
 
     int width = 800;
     int height = 800;
@@ -23,6 +28,9 @@ struct PictureOptions
     QColor background = Qt::black;
     // Antialiased edges in a PNG; the vector formats always have them.
     bool smooth = false;
+    // Pixels an inch, for the size the picture prints at: the PNG's
+    // density, the SVG's width and height, the PDF's page.
+    int dpi = defaultDpi;
 
     static PictureOptions square(int side)
     {
@@ -41,11 +49,13 @@ struct PictureOptions
     // odd one is on the right or at the bottom.
     int figureSide() const { return std::min(width, height); }
     QPoint figureOrigin() const { return {(width - figureSide()) / 2, (height - figureSide()) / 2}; }
+    // The printed size of `pixels` pixels, in points (1/72 inch).
+    double points(int pixels) const { return pixels * 72.0 / dpi; }
 
     bool operator==(const PictureOptions& other) const
     {
         return width == other.width && height == other.height && background == other.background
-            && smooth == other.smooth;
+            && smooth == other.smooth && dpi == other.dpi;
     }
     bool operator!=(const PictureOptions& other) const { return !(*this == other); }
 };

@@ -26,10 +26,18 @@ QString colourName(const QColor& colour)
 }
 
 // Plain words for the figure and the picture, on one line.
-QString inWords(const FigureParameters& figure, const PictureOptions& options)
+QString inWords(
+    const FigureParameters& figure, const PictureOptions& options, const AnimationOptions* animation)
 {
     QStringList words;
-    words << QStringLiteral("Depth %1").arg(figure.depth);
+    if (animation)
+        words << QStringLiteral("Growing from depth %1 to %2, %3 ms a depth and %4 ms on the last")
+                     .arg(figure.depth)
+                     .arg(animation->lastDepth)
+                     .arg(animation->frameMs)
+                     .arg(animation->pauseMs);
+    else
+        words << QStringLiteral("Depth %1").arg(figure.depth);
     words << (figure.fill ? QStringLiteral("filled triangles") : QStringLiteral("outlined triangles"));
     words << (figure.shaded ? QStringLiteral("each level shaded by its depth")
                             : QStringLiteral("every level in the base colour"));
@@ -39,12 +47,17 @@ QString inWords(const FigureParameters& figure, const PictureOptions& options)
             : QStringLiteral("background %1").arg(backgroundName(options.background)));
     words << (options.smooth ? QStringLiteral("smooth edges")
                              : QStringLiteral("hard edges in a PNG, as on screen"));
+    constexpr double mmPerPoint = 25.4 / 72;
     words << QStringLiteral("%1 x %2 pixels").arg(options.width).arg(options.height);
+    words << QStringLiteral("printed at %1 dpi, %2 x %3 mm")
+                 .arg(options.dpi)
+                 .arg(options.points(options.width) * mmPerPoint, 0, 'f', 1)
+                 .arg(options.points(options.height) * mmPerPoint, 0, 'f', 1);
     return words.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 // A word of the command as commandOptions() writes them: an option the
-// record may set, and a short value of letters, digits and #.
+// record may set, and a short value of letters, digits, # and - (a range).
 bool isRecordedOption(const QString& word)
 {
     static const QRegularExpression form = [] {
@@ -53,7 +66,7 @@ bool isRecordedOption(const QString& word)
             if (option.recorded)
                 recorded << option.longName();
         return QRegularExpression(
-            QStringLiteral("^--(%1)(=[A-Za-z0-9#]{1,16})?$").arg(recorded.join(QLatin1Char('|'))));
+            QStringLiteral("^--(%1)(=[A-Za-z0-9#-]{1,16})?$").arg(recorded.join(QLatin1Char('|'))));
     }();
     return form.match(word).hasMatch();
 }
@@ -80,8 +93,12 @@ std::optional<QStringList> optionsOfDescription(const QString& description)
 
 } // namespace
 
-QString title(const FigureParameters& figure)
+QString title(const FigureParameters& figure, const AnimationOptions* animation)
 {
+    if (animation)
+        return QStringLiteral("Hexagram fractal, growing from depth %1 to %2")
+            .arg(figure.depth)
+            .arg(animation->lastDepth);
     return QStringLiteral("Hexagram fractal, depth %1").arg(figure.depth);
 }
 
@@ -99,22 +116,24 @@ QString backgroundName(const QColor& background)
     return colourName(background);
 }
 
-QStringList commandOptions(const FigureParameters& figure, const PictureOptions& options)
+QStringList commandOptions(
+    const FigureParameters& figure, const PictureOptions& options, const AnimationOptions* animation)
 {
     QStringList words;
     for (const CommandOption& option : commandOptionTable()) {
         if (!option.recorded)
             continue;
-        if (const QString word = option.recorded(figure, options); !word.isEmpty())
+        if (const QString word = option.recorded(figure, options, animation); !word.isEmpty())
             words << word;
     }
     return words;
 }
 
-QString description(const FigureParameters& figure, const PictureOptions& options, const QString& extension)
+QString description(const FigureParameters& figure, const PictureOptions& options, const QString& extension,
+    const AnimationOptions* animation)
 {
-    return inWords(figure, options) + QLatin1Char('\n') + commandLead
-        + commandOptions(figure, options).join(QLatin1Char(' ')) + QStringLiteral(" -o hexagram.")
+    return inWords(figure, options, animation) + QLatin1Char('\n') + commandLead
+        + commandOptions(figure, options, animation).join(QLatin1Char(' ')) + QStringLiteral(" -o hexagram.")
         + extension;
 }
 

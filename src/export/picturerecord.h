@@ -7,6 +7,7 @@
 // command is also the part read back, from a file that is outside input.
 #pragma once
 
+#include "animationoptions.h"
 #include "figureparameters.h"
 #include "pictureoptions.h"
 
@@ -23,16 +24,20 @@ inline const QString titleKey = QStringLiteral("Title");
 inline const QString softwareKey = QStringLiteral("Software");
 inline const QString descriptionKey = QStringLiteral("Description");
 
-// "Hexagram fractal, depth 6"
-QString title(const FigureParameters& figure);
+// "Hexagram fractal, depth 6"; an animation's "Hexagram fractal, growing
+// from depth 1 to 7".
+QString title(const FigureParameters& figure, const AnimationOptions* animation = nullptr);
 // "hexagram 1.0.0": both programs write the same files.
 QString software();
 // Two lines: the figure and the picture in words, then the command, which
-// writes to "hexagram." and `extension`.
-QString description(const FigureParameters& figure, const PictureOptions& options, const QString& extension);
+// writes to "hexagram." and `extension`. An animation, where given, grows
+// from the figure's depth.
+QString description(const FigureParameters& figure, const PictureOptions& options, const QString& extension,
+    const AnimationOptions* animation = nullptr);
 // The options of hexagram-render that draw this figure and picture, each
-// one word: "--depth=6", "--fill", "--size=1920x1080".
-QStringList commandOptions(const FigureParameters& figure, const PictureOptions& options);
+// one word: "--depth=6", "--fill", "--size=1920x1080", "--dpi=96".
+QStringList commandOptions(const FigureParameters& figure, const PictureOptions& options,
+    const AnimationOptions* animation = nullptr);
 // How a colour is named in the options: "black", "transparent" or "#rrggbb".
 QString backgroundName(const QColor& background);
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -24,23 +25,6 @@ namespace {
 constexpr qsizetype stripBytes = qsizetype(256) * 1024;
 // Up to this many raw bytes, the picture is compressed in one strip.
 constexpr qsizetype wholeBytes = qsizetype(4) * 1024 * 1024;
-
-void appendBigEndian(QByteArray& out, quint32 value)
-{
-    const std::array<char, 4> bytes = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-        static_cast<char>(value >> 8), static_cast<char>(value)};
-    out.append(bytes.data(), 4);
-}
-
-void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
-{
-    appendBigEndian(out, static_cast<quint32>(data.size()));
-    const qsizetype start = out.size();
-    out.append(type, 4);
-    out.append(data);
-    const auto* checked = reinterpret_cast<const Bytef*>(out.constData() + start);
-    appendBigEndian(out, static_cast<quint32>(crc32(0, checked, static_cast<uInt>(data.size() + 4))));
-}
 
 } // namespace
 
@@ -121,6 +105,29 @@ bool PngEncoder::addText(const QString& keyword, const QString& text)
     return true;
 }
 
+void PngEncoder::setDotsPerInch(int dpi)
+{
+    constexpr double metresPerInch = 0.0254;
+    pixelsPerMetre = quint32(std::lround(std::max(dpi, 1) / metresPerInch));
+}
+
+void PngEncoder::appendBigEndian(QByteArray& out, quint32 value)
+{
+    const std::array<char, 4> bytes = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+        static_cast<char>(value >> 8), static_cast<char>(value)};
+    out.append(bytes.data(), 4);
+}
+
+void PngEncoder::appendChunk(QByteArray& out, const char* type, const QByteArray& data)
+{
+    appendBigEndian(out, static_cast<quint32>(data.size()));
+    const qsizetype start = out.size();
+    out.append(type, 4);
+    out.append(data);
+    const auto* checked = reinterpret_cast<const Bytef*>(out.constData() + start);
+    appendBigEndian(out, static_cast<quint32>(crc32(0, checked, static_cast<uInt>(data.size() + 4))));
+}
+
 bool PngEncoder::addRows(QByteArray strip, RowOrder order)
 {
     {
@@ -197,6 +204,29 @@ void PngEncoder::fail(const QString& why)
 
 QByteArray PngEncoder::finish(const std::function<void(double done)>& progress)
 {
+    std::vector<QByteArray> data = finishData(progress);
+    if (data.empty())
+        return {};
+    try {
+        qsizetype total = 0;
+        for (const QByteArray& piece : data)
+            total += piece.size() + 12;
+        QByteArray png = head();
+        png.reserve(png.size() + total + 12);
+        for (QByteArray& piece : data) {
+            appendChunk(png, "IDAT", piece);
+            piece = QByteArray();
+        }
+        appendChunk(png, "IEND", {});
+        return png;
+    } catch (const std::bad_alloc&) {
+        fail(QStringLiteral("out of memory"));
+        return {};
+    }
+}
+
+std::vector<QByteArray> PngEncoder::finishData(const std::function<void(double done)>& progress)
+{
     constexpr int tellEveryMs = 100;
     QMutexLocker lock(&mutex);
     while (queued > 0) {
@@ -214,7 +244,7 @@ QByteArray PngEncoder::finish(const std::function<void(double done)>& progress)
         return {};
     pieces.resize(static_cast<size_t>(stripsTaken));
     try {
-        return assemble();
+        return imageData();
     } catch (const std::bad_alloc&) {
         fail(QStringLiteral(QT_TRANSLATE_NOOP("PngEncoder", "out of memory")));
         return {};
@@ -227,17 +257,9 @@ QString PngEncoder::errorString() const
     return error;
 }
 
-QByteArray PngEncoder::assemble() const
+QByteArray PngEncoder::head() const
 {
-    qsizetype total = 0;
-    for (const Piece& piece : pieces)
-        total += piece.deflated.size() + 12;
-    for (const QByteArray& text : texts)
-        total += text.size() + 12;
-    QByteArray png;
-    png.reserve(total + 100);
-    png.append("\x89PNG\r\n\x1a\n", 8);
-
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
     appendBigEndian(header, static_cast<quint32>(width));
     appendBigEndian(header, static_cast<quint32>(height));
@@ -248,24 +270,31 @@ QByteArray PngEncoder::assemble() const
     header.append("\x00\x00\x00", 3);
     appendChunk(png, "IHDR", header);
 
-    // 96 dots per inch, as pictures made by Qt say.
     QByteArray density;
-    appendBigEndian(density, 3780);
-    appendBigEndian(density, 3780);
+    appendBigEndian(density, pixelsPerMetre);
+    appendBigEndian(density, pixelsPerMetre);
     density.append('\x01');
     appendChunk(png, "pHYs", density);
     for (const QByteArray& text : texts)
         appendChunk(png, "tEXt", text);
+    return png;
+}
 
+// The pieces are moved out, not copied: the picture's compressed data is
+// held once.
+std::vector<QByteArray> PngEncoder::imageData()
+{
+    std::vector<QByteArray> data;
+    data.reserve(pieces.size());
     unsigned long adler = adler32(0, nullptr, 0);
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& piece = pieces[i];
+        Piece& piece = pieces[i];
         adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.inputBytes));
-        QByteArray data = i == 0 ? PngStripDeflater::streamHeader() + piece.deflated : piece.deflated;
+        QByteArray chunk
+            = i == 0 ? PngStripDeflater::streamHeader() + piece.deflated : std::move(piece.deflated);
         if (i + 1 == pieces.size())
-            appendBigEndian(data, static_cast<quint32>(adler));
-        appendChunk(png, "IDAT", data);
+            appendBigEndian(chunk, static_cast<quint32>(adler));
+        data.push_back(std::move(chunk));
     }
-    appendChunk(png, "IEND", {});
-    return png;
+    return data;
 }

@@ -51,6 +51,9 @@ public:
     // printable Latin-1 characters) and `text` (Latin-1, without a zero);
     // false, and nothing kept, for anything else.
     bool addText(const QString& keyword, const QString& text);
+    // The density the pHYs chunk gives, for the size the picture prints at;
+    // 96 dots per inch unless set.
+    void setDotsPerInch(int dpi);
     // Takes the next rows of the picture: whole rows of packed RGB or RGBA
     // bytes, given in `order` within the strip. Waits while the threads are far
     // behind. False, and nothing taken, once anything has failed.
@@ -59,7 +62,19 @@ public:
     // `progress`, if any, hears now and then what share of the strips is
     // done. Empty where anything failed; errorString() then says what.
     QByteArray finish(const std::function<void(double done)>& progress = {});
+    // As finish(), but only the picture's compressed data, one chunk's
+    // contents a strip, for a file that puts it in chunks of its own (an
+    // animation's frames); none where anything failed.
+    std::vector<QByteArray> finishData(const std::function<void(double done)>& progress = {});
+    // What comes before the picture's data: the signature, the header, the
+    // density and the text chunks.
+    QByteArray head() const;
     QString errorString() const;
+
+    // Appends a chunk of `type` (four letters) holding `data`, with its
+    // length and checksum.
+    static void appendChunk(QByteArray& out, const char* type, const QByteArray& data);
+    static void appendBigEndian(QByteArray& out, quint32 value);
 
 private:
     struct Job
@@ -72,12 +87,14 @@ private:
     void work();
     void compress(const Job& job);
     void fail(const QString& why);
-    QByteArray assemble() const;
+    std::vector<QByteArray> imageData();
 
     const int width;
     const int height;
     const Channels channels;
     std::vector<QByteArray> texts;
+    // 96 dots per inch, as pictures made by Qt say.
+    quint32 pixelsPerMetre = 3780;
     PngStripDeflater deflater;
     int preferredStripRows = 1;
     int rowsTaken = 0;

@@ -38,22 +38,34 @@ PngEncoder::Channels channelsOf(const PictureOptions& options)
     return options.transparent() ? PngEncoder::Channels::Rgba : PngEncoder::Channels::Rgb;
 }
 
-// The picture's record, in its text chunks.
-void addRecord(PngEncoder& encoder, const FigureParameters& figure, const PictureOptions& options)
+// The picture's record, in its text chunks, and its printed size.
+void describe(PngEncoder& encoder, const FigureParameters& figure, const PictureOptions& options)
 {
+    encoder.setDotsPerInch(options.dpi);
     encoder.addText(PictureRecord::titleKey, PictureRecord::title(figure));
     encoder.addText(PictureRecord::softwareKey, PictureRecord::software());
     encoder.addText(
         PictureRecord::descriptionKey, PictureRecord::description(figure, options, QStringLiteral("png")));
 }
 
-// Bands drawn on several threads at once, a few at a time, and handed to
-// the encoder in order, so that the picture is never held whole.
-QByteArray bandsEncoded(const FigureParameters& figure, const PictureOptions& options, int bandCount,
-    const std::function<QByteArray(int band)>& draw, QString* error, const ExportProgress& progress)
+QString outOfMemory()
 {
-    PngEncoder encoder(options.width, options.height, channelsOf(options));
-    addRecord(encoder, figure, options);
+    return QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
+        .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
+}
+
+QString encoderProblem(const PngEncoder& encoder)
+{
+    return QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
+        .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
+}
+
+// Bands drawn on several threads at once, a few at a time, and handed to
+// the encoder in order, so that the picture is never held whole: the
+// encoder's queue and these bands are all of it in memory at once.
+bool bandsDrawn(int bandCount, const std::function<QByteArray(int band)>& draw, PngEncoder& encoder,
+    QString* error, const ExportProgress& progress)
+{
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U));
     std::vector<QByteArray> bands(static_cast<size_t>(threads));
     std::atomic<bool> outOfMemory = false;
@@ -84,66 +96,92 @@ QByteArray bandsEncoded(const FigureParameters& figure, const PictureOptions& op
         for (int i = 0; i < count; ++i) {
             QByteArray& band = bands[static_cast<size_t>(i)];
             if (outOfMemory || band.isEmpty()) {
-                *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
-                             .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
-                return {};
+                *error = ::outOfMemory();
+                return false;
             }
             if (!encoder.addRows(std::move(band), PngEncoder::RowOrder::TopDown))
-                break;
+                return false;
             band = QByteArray();
         }
         tell(progress, ExportStage::Drawing, double(first + count) / bandCount);
     }
-    QByteArray png = encoder.finish([&](double done) { tell(progress, ExportStage::Encoding, done); });
-    if (png.isEmpty())
-        *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
-                     .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
-    return png;
+    return true;
 }
 
-QByteArray smoothEncoded(const FigureParameters& figure, const PictureOptions& options, QString* error,
+// Smooth, painted with antialiasing; else the pixels OpenGL draws, each band
+// one of the encoder's strips, so that a small picture is one strip and
+// compresses as well as it can.
+bool drawn(const FigureParameters& figure, const PictureOptions& options, PngEncoder& encoder, QString* error,
     const ExportProgress& progress)
 {
-    const VectorFigure vector(figure, options);
-    const SmoothPainter painter(vector);
-    return bandsEncoded(
-        figure, options, painter.bands(), [&](int band) { return painter.band(band); }, error, progress);
-}
-
-QByteArray rasterEncoded(const FigureParameters& figure, const PictureOptions& options, QString* error,
-    const ExportProgress& progress)
-{
-    // Each band is one of the encoder's strips, so that a small picture is
-    // one strip and compresses as well as it can.
+    if (options.smooth) {
+        const VectorFigure vector(figure, options);
+        const SmoothPainter painter(vector);
+        return bandsDrawn(
+            painter.bands(), [&](int band) { return painter.band(band); }, encoder, error, progress);
+    }
     const int rows = PngEncoder::stripRowsFor(options.width, options.height, channelsOf(options));
     const FigureRasteriser rasteriser(figure, options, rows);
-    return bandsEncoded(
-        figure, options, rasteriser.bands(), [&](int band) { return rasteriser.band(band); }, error,
-        progress);
+    return bandsDrawn(
+        rasteriser.bands(), [&](int band) { return rasteriser.band(band); }, encoder, error, progress);
 }
 
 } // namespace
 
+bool hasRoomToDrawPng(const PictureOptions& options, QString* error)
+{
+    if (AddressSpace::canReserve(pngDrawingBytes(options)))
+        return true;
+    *error = QCoreApplication::translate(
+        "PngWriter", "not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
+                 .arg(options.width)
+                 .arg(options.height)
+                 .arg(mebibytes(pngDrawingBytes(options)));
+    return false;
+}
+
+std::vector<QByteArray> pngData(const FigureParameters& figure, const PictureOptions& options, QString* error,
+    const ExportProgress& progress, QByteArray* head)
+{
+    try {
+        PngEncoder encoder(options.width, options.height, channelsOf(options));
+        describe(encoder, figure, options);
+        if (head)
+            *head = encoder.head();
+        QString problem;
+        if (!drawn(figure, options, encoder, &problem, progress)) {
+            *error = problem.isEmpty() ? encoderProblem(encoder) : problem;
+            return {};
+        }
+        std::vector<QByteArray> data
+            = encoder.finishData([&](double done) { tell(progress, ExportStage::Encoding, done); });
+        if (data.empty())
+            *error = encoderProblem(encoder);
+        return data;
+    } catch (const std::bad_alloc&) {
+        *error = outOfMemory();
+        return {};
+    }
+}
+
 QByteArray pngPicture(const FigureParameters& figure, const PictureOptions& options, QString* error,
     const ExportProgress& progress)
 {
-    // Checked before drawing, so that a picture that cannot be had is told
-    // in one line before any work is done.
-    if (!AddressSpace::canReserve(pngDrawingBytes(options))) {
-        *error = QCoreApplication::translate(
-            "PngWriter", "not enough memory to draw the PNG: a picture of %1 × %2 pixels needs about %3 MiB")
-                     .arg(options.width)
-                     .arg(options.height)
-                     .arg(mebibytes(pngDrawingBytes(options)));
+    if (!hasRoomToDrawPng(options, error))
         return {};
-    }
+    QByteArray png;
+    std::vector<QByteArray> data = pngData(figure, options, error, progress, &png);
+    if (data.empty())
+        return {};
     try {
-        if (options.smooth)
-            return smoothEncoded(figure, options, error, progress);
-        return rasterEncoded(figure, options, error, progress);
+        for (QByteArray& piece : data) {
+            PngEncoder::appendChunk(png, "IDAT", piece);
+            piece = QByteArray();
+        }
+        PngEncoder::appendChunk(png, "IEND", {});
+        return png;
     } catch (const std::bad_alloc&) {
-        *error = QCoreApplication::translate("PngWriter", "cannot make the PNG: %1")
-                     .arg(QCoreApplication::translate("PngEncoder", "out of memory"));
+        *error = outOfMemory();
         return {};
     }
 }

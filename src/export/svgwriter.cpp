@@ -83,12 +83,22 @@ QByteArray escaped(const QString& text)
     return text.toHtmlEscaped().toUtf8();
 }
 
+// The size the picture prints at, in points, which every SVG reader takes:
+// at 96 dots per inch, as a CSS pixel is, 800 pixels are 600 points.
+QByteArray printedLength(const VectorFigure& figure, int pixels)
+{
+    QByteArray length;
+    appendNumber(length, figure.pictureOptions().points(pixels));
+    return length + "pt";
+}
+
 // The record, then the background: a rectangle of the picture's size under
 // the paths, unless it is transparent.
 QByteArray header(const VectorFigure& figure, const SvgFrame& frame)
 {
-    const QByteArray width = QByteArray::number(frame.side > 0 ? frame.side : figure.width());
-    const QByteArray height = QByteArray::number(frame.side > 0 ? frame.side : figure.height());
+    const QByteArray side = QByteArray::number(frame.side);
+    const QByteArray width = frame.side > 0 ? side : printedLength(figure, figure.width());
+    const QByteArray height = frame.side > 0 ? side : printedLength(figure, figure.height());
     QByteArray svg = R"(<?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" version="1.1" width=")"
         + width + R"(" height=")" + height + R"(" viewBox=")" + viewBox(figure, frame) + R"(">

@@ -16,7 +16,8 @@ struct SvgFrame
 {
     // The part of the picture's pixel square shown; all of it where null.
     QRectF viewBox;
-    // The document's width and height; the picture's size where 0.
+    // The document's width and height in CSS pixels, as an icon's canvas
+    // is given; where 0, the picture's size printed at its dots per inch.
     int side = 0;
     // The background under the figure (none where it is transparent);
     // without it, the figure alone.

@@ -35,6 +35,8 @@ public:
     // Transparent (alpha 0) where nothing lies under the figure.
     QColor background() const { return options.background; }
     const FigureParameters& figureParameters() const { return parameters; }
+    // The size it prints at, among the rest.
+    const PictureOptions& pictureOptions() const { return options; }
     int depth() const { return parameters.depth; }
     bool filled() const { return parameters.fill; }
     // Each drawn over the ones before it.

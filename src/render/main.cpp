@@ -3,11 +3,13 @@
 
 // main.cpp: hexagram-render, draws the figure on the CPU and writes it to a
 // file in one of the export module's formats.
+#include "apngwriter.h"
 #include "exportpicture.h"
 #include "options.h"
 #include "picturefile.h"
 #include "pictureformat.h"
 #include "picturerecord.h"
+#include "pngwriter.h"
 #include "progressline.h"
 #include "startupcheck.h"
 #include "version.h"
@@ -18,9 +20,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <new>
 
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,20 +46,48 @@ int fail(int status, const QString& message)
 
 // Every format is drawn on the CPU: the core application object is enough,
 // with no display and no OpenGL (QPdfWriter draws no text here). Qt's
-// warnings are held until the picture is written, so that a failure, such
-// as memory running out while a picture is made, is told in one line.
+// warnings are held until the pictures are written, so that a failure, such
+// as memory running out while a picture is made, is told in one line. Each
+// file in turn; the first that fails stops the rest.
 int render(int argc, char** argv, const RenderOptions& options)
 {
     StartupCheck check("hexagram-render");
     ProgressLine progress(stderr);
     const QCoreApplication app(argc, argv);
-    const QString problem = exportPicture(
-        options.figure, options.picture, *options.format, options.output, progress.callback());
+    const auto make = [&](const FigureParameters& figure, QString* problem) {
+        if (options.animation)
+            return animatedPng(figure, options.picture, *options.animation, problem, progress.callback());
+        return pictureData(figure, options.picture, *options.format, problem, progress.callback());
+    };
+    QString problem;
+    for (const auto& [figure, file] : options.files()) {
+        const QByteArray picture = make(figure, &problem);
+        if (picture.isEmpty() && problem.isEmpty())
+            problem = QStringLiteral("cannot make the %1").arg(options.format->title);
+        if (problem.isEmpty())
+            problem = writePictureFile(picture, file);
+        if (!problem.isEmpty())
+            break;
+    }
     progress.finish();
     if (!problem.isEmpty())
         return fail(failure, problem);
     check.release();
     return 0;
+}
+
+// Why the pictures should not go where they are to go, or an empty string:
+// a PNG or a PDF is bytes that would garble a terminal, as gzip refuses.
+QString destinationProblem(const RenderOptions& options)
+{
+    if (options.output == standardOutputName && !options.format->text && ::isatty(STDOUT_FILENO))
+        return QStringLiteral("will not write a %1 to a terminal: redirect standard output to a file or a "
+                              "pipe, or give -o FILE")
+            .arg(options.format->title);
+    for (const auto& each : options.files())
+        if (QString problem = outputProblem(each.second); !problem.isEmpty())
+            return problem;
+    return {};
 }
 
 } // namespace
@@ -89,7 +121,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     declareOptions(parser);
     if (!parser.parse(arguments))
-        return fail(badInput, parser.errorText());
+        return fail(badInput, commandLineProblem(arguments, parser.errorText()));
     if (parser.isSet("help")) {
         say(stdout, helpText(parser));
         return 0;
@@ -99,6 +131,8 @@ int main(int argc, char* argv[])
             QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
         return 0;
     }
+    if (const QString problem = commandLineProblem(arguments); !problem.isEmpty())
+        return fail(badInput, problem);
     QString error;
     const std::optional<GivenOptions> given = givenOptions(parser, &error);
     if (!given)
@@ -108,7 +142,7 @@ int main(int argc, char* argv[])
         return fail(badInput, error);
     if (const QString problem = PictureRecord::dateProblem(); !problem.isEmpty())
         return fail(badInput, problem);
-    if (const QString problem = outputProblem(options->output); !problem.isEmpty())
+    if (const QString problem = destinationProblem(*options); !problem.isEmpty())
         return fail(badInput, problem);
     // Qt gives up on its own images, with a null image; the allocations
     // around them throw.

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -36,17 +37,39 @@ std::optional<int> wholeNumber(const QString& text, int low, int high)
     return value;
 }
 
+// The longest side any format takes: what --size reads at all.
+int largestSideOfAnyFormat()
+{
+    int largest = PictureOptions::minSide;
+    for (const PictureFormat& format : pictureFormats())
+        largest = std::max(largest, format.largestSide(PictureOptions::maxDpi));
+    return largest;
+}
+
 // N for a square, or WxH.
-std::optional<QSize> pictureSize(const QString& text)
+std::optional<QSize> pictureSize(const QString& text, int largest)
 {
     const QStringList sides = text.split(QLatin1Char('x'));
     if (sides.size() > 2)
         return std::nullopt;
-    const auto width = wholeNumber(sides.constFirst(), PictureOptions::minSide, PictureOptions::maxSide);
-    const auto height = wholeNumber(sides.constLast(), PictureOptions::minSide, PictureOptions::maxSide);
+    const auto width = wholeNumber(sides.constFirst(), PictureOptions::minSide, largest);
+    const auto height = wholeNumber(sides.constLast(), PictureOptions::minSide, largest);
     if (!width || !height)
         return std::nullopt;
     return QSize(*width, *height);
+}
+
+// N, or a range A-B of depths from A up to B.
+std::optional<std::pair<int, int>> depthRange(const QString& text)
+{
+    const QStringList ends = text.split(QLatin1Char('-'));
+    if (ends.size() > 2)
+        return std::nullopt;
+    const auto first = wholeNumber(ends.constFirst(), FigureParameters::minDepth, FigureParameters::maxDepth);
+    const auto last = wholeNumber(ends.constLast(), FigureParameters::minDepth, FigureParameters::maxDepth);
+    if (!first || !last || *first > *last)
+        return std::nullopt;
+    return std::make_pair(*first, *last);
 }
 
 std::optional<QColor> backgroundNamed(const QString& text)
@@ -122,6 +145,137 @@ bool collect(const QCommandLineParser& parser, GivenOptions* given,
     return true;
 }
 
+std::optional<int> milliseconds(const GivenOptions& given, const QString& name, QString* error)
+{
+    const QString text = valueOf(given, name);
+    const auto value = wholeNumber(text, AnimationOptions::minMs, AnimationOptions::maxMs);
+    if (!value)
+        *error = refused(name, text);
+    return value;
+}
+
+// The most a picture in `format` printed at `dpi` takes, as a message says it.
+QString mostOf(const PictureFormat& format, int dpi)
+{
+    if (format.maxSideInches == 0)
+        return QStringLiteral("the most a %1 takes").arg(format.title);
+    return QStringLiteral("the most a %1 page of %2 inches takes at %3 dpi; a higher --dpi takes more")
+        .arg(format.title)
+        .arg(format.maxSideInches)
+        .arg(dpi);
+}
+
+// The depth, or a range of depths.
+QString readDepths(const GivenOptions& given, RenderOptions* options)
+{
+    const QString depth = valueOf(given, QStringLiteral("depth"));
+    const auto range = depthRange(depth);
+    if (!range)
+        return refused(QStringLiteral("depth"), depth);
+    options->figure.depth = static_cast<unsigned char>(range->first);
+    options->lastDepth = range->second;
+    options->range = depth.contains(QLatin1Char('-'));
+    return {};
+}
+
+// The print size first, which the largest PDF depends on, then the size as
+// `format` takes it, or as the largest any format takes where that is null.
+QString readSize(const GivenOptions& given, const PictureFormat* format, RenderOptions* options)
+{
+    const QString dpi = valueOf(given, QStringLiteral("dpi"));
+    const auto dots = wholeNumber(dpi, PictureOptions::minDpi, PictureOptions::maxDpi);
+    if (!dots)
+        return refused(QStringLiteral("dpi"), dpi);
+    options->picture.dpi = *dots;
+    const QString size = valueOf(given, QStringLiteral("size"));
+    const int largest = format ? format->largestSide(*dots) : largestSideOfAnyFormat();
+    const auto value = pictureSize(size, largest);
+    if (!value) {
+        const bool tooLarge = format && pictureSize(size, largestSideOfAnyFormat());
+        return QStringLiteral("--size must be a whole number from 16 to %1, or two as WxH, not '%2'%3")
+            .arg(largest)
+            .arg(size)
+            .arg(tooLarge ? QStringLiteral(" (%1)").arg(mostOf(*format, *dots)) : QString());
+    }
+    options->picture.width = value->width();
+    options->picture.height = value->height();
+    return {};
+}
+
+QString readColours(const GivenOptions& given, RenderOptions* options)
+{
+    const QString color = valueOf(given, QStringLiteral("color"));
+    const auto base = colourNamed(color);
+    if (!base)
+        return refused(QStringLiteral("color"), color);
+    options->figure.base = *base;
+    const QString background = valueOf(given, QStringLiteral("background"));
+    const auto colour = backgroundNamed(background);
+    if (!colour)
+        return refused(QStringLiteral("background"), background);
+    options->picture.background = *colour;
+    return {};
+}
+
+QString readAnimation(const GivenOptions& given, RenderOptions* options)
+{
+    QString problem;
+    const auto frameMs = milliseconds(given, QStringLiteral("frame-time"), &problem);
+    const auto pauseMs = frameMs ? milliseconds(given, QStringLiteral("pause"), &problem) : std::nullopt;
+    if (!frameMs || !pauseMs)
+        return problem;
+    if (given.values.contains(QStringLiteral("animate")))
+        options->animation = AnimationOptions {options->lastDepth, *frameMs, *pauseMs};
+    else if (given.values.contains(QStringLiteral("frame-time"))
+        || given.values.contains(QStringLiteral("pause")))
+        return QStringLiteral("--%1 is the time of an animation's frame: give --animate too")
+            .arg(given.values.contains(QStringLiteral("frame-time")) ? QStringLiteral("frame-time")
+                                                                     : QStringLiteral("pause"));
+    return {};
+}
+
+// Each value on its own, the size as `format` takes it, or as the largest
+// any format takes where that is null, as a record's values are checked.
+std::optional<RenderOptions> readValues(
+    const GivenOptions& given, const PictureFormat* format, QString* error)
+{
+    if (!given.positional.isEmpty()) {
+        *error = QStringLiteral("unexpected argument '%1'").arg(given.positional.constFirst());
+        return std::nullopt;
+    }
+    RenderOptions options;
+    options.figure.fill = given.values.contains(QStringLiteral("fill"));
+    options.figure.shaded = given.values.contains(QStringLiteral("shade"));
+    options.picture.smooth = given.values.contains(QStringLiteral("smooth"));
+    for (const QString& problem : {readDepths(given, &options), readSize(given, format, &options),
+             readColours(given, &options), readAnimation(given, &options)}) {
+        if (!problem.isEmpty()) {
+            *error = problem;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// The file's name and format, and the values that depend on them.
+QString combinationProblem(const RenderOptions& options)
+{
+    const PictureFormat& format = *options.format;
+    const QString placeholder = QStringLiteral("%d");
+    if (options.animation) {
+        if (!options.range)
+            return QStringLiteral("--animate needs a range of depths, such as --depth 1-7");
+        if (format.name != QLatin1String("png"))
+            return QStringLiteral("--animate makes an animated PNG, not an %1: name the file .png")
+                .arg(format.title);
+    } else if (options.range && !options.output.contains(placeholder)) {
+        return QStringLiteral("a range of depths writes a file a depth, so the name needs %d for the depth, "
+                              "as in -o star-%d.%1, not '%2'; or give --animate for one animated PNG")
+            .arg(format.extensions.constFirst(), options.output);
+    }
+    return {};
+}
+
 // The options recorded in `file`, put into `given`. The record's values are
 // outside input too: checked as the command line's are, and refused as a
 // damaged record.
@@ -135,9 +289,8 @@ bool takeRecord(const QString& file, GivenOptions* given, QString* error)
     GivenOptions record;
     QString why;
     const auto noLike = [](const QString&, GivenOptions*) { return false; };
-    if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded
-            + QStringList {QStringLiteral("-o"), QStringLiteral("hexagram.png")})
-        || !collect(alone, &record, noLike) || !readOptions(record, &why)) {
+    if (!alone.parse(QStringList {QStringLiteral("hexagram-render")} + *recorded)
+        || !collect(alone, &record, noLike) || !readValues(record, nullptr, &why)) {
         *error = QStringLiteral("cannot take the figure from '%1': its record is damaged (%2)")
                      .arg(file, why.isEmpty() ? alone.errorText() : why);
         return false;
@@ -154,14 +307,16 @@ void declareOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
         QStringLiteral("Draws the hexagram fractal off screen and writes it as a %1 picture.\n"
-                       "A PNG needs OpenGL through EGL, or else an X display (or xvfb-run);\n"
-                       "an SVG or a PDF needs neither. Every picture says how it was made;\n"
-                       "--like takes that back.\n\n"
+                       "Every format is drawn on the CPU, with no display and no OpenGL.\n"
+                       "Every picture says how it was made; --like takes that back.\n\n"
                        "Examples:\n"
                        "  hexagram-render -d 5 -f -s -c gold --background '#102040' --size 1920x1080 "
-                       "--smooth -o desktop.png\n"
-                       "  hexagram-render -d 4 -f --background transparent -o overlay.png\n"
-                       "  hexagram-render --like overlay.png --size 8192 -o poster.png")
+                       "--smooth -o pictures/desktop.png\n"
+                       "  hexagram-render -d 4 -f --background transparent -o pictures/overlay.png\n"
+                       "  hexagram-render --like pictures/overlay.png --size 8192 -o pictures/poster.png\n"
+                       "  hexagram-render -d 1-7 -f -s -o series/star-%d.svg\n"
+                       "  hexagram-render -d 1-7 -f -s --animate --size 400 -o animation/growing.png\n"
+                       "  hexagram-render -d 6 -f --size 3508x4961 --dpi 300 -o print/a4.pdf")
             .arg(formatTitleList()));
     // Not addHelpOption(): its --help-all lists Qt's own options, which this
     // tool does not take, since it reads its options before Qt starts.
@@ -197,46 +352,41 @@ std::optional<GivenOptions> givenOptions(const QCommandLineParser& parser, QStri
 
 std::optional<RenderOptions> readOptions(const GivenOptions& given, QString* error)
 {
-    const auto reject = [&](const QString& why) {
-        *error = why;
-        return std::optional<RenderOptions>();
-    };
-    if (!given.positional.isEmpty())
-        return reject(QStringLiteral("unexpected argument '%1'").arg(given.positional.constFirst()));
-
-    RenderOptions options;
-    options.figure.fill = given.values.contains(QStringLiteral("fill"));
-    options.figure.shaded = given.values.contains(QStringLiteral("shade"));
-    options.picture.smooth = given.values.contains(QStringLiteral("smooth"));
-    const QString depth = valueOf(given, QStringLiteral("depth"));
-    if (const auto value = wholeNumber(depth, FigureParameters::minDepth, FigureParameters::maxDepth))
-        options.figure.depth = *value;
-    else
-        return reject(refused(QStringLiteral("depth"), depth));
-    const QString size = valueOf(given, QStringLiteral("size"));
-    if (const auto value = pictureSize(size)) {
-        options.picture.width = value->width();
-        options.picture.height = value->height();
-    } else {
-        return reject(refused(QStringLiteral("size"), size));
-    }
-    const QString color = valueOf(given, QStringLiteral("color"));
-    if (const auto base = colourNamed(color))
-        options.figure.base = *base;
-    else
-        return reject(refused(QStringLiteral("color"), color));
-    const QString background = valueOf(given, QStringLiteral("background"));
-    if (const auto colour = backgroundNamed(background))
-        options.picture.background = *colour;
-    else
-        return reject(refused(QStringLiteral("background"), background));
-    options.output = given.values.value(QStringLiteral("output"));
-    if (options.output.isEmpty())
-        return reject(QStringLiteral("no output file: give one with -o FILE"));
-    options.format = pictureFormat(given, options.output, error);
-    if (!options.format)
+    const QString output = given.values.value(QStringLiteral("output"));
+    if (output.isEmpty() && given.positional.isEmpty()) {
+        *error = QStringLiteral("no output file: give one with -o FILE");
         return std::nullopt;
+    }
+    const PictureFormat* format = pictureFormat(given, output, error);
+    if (!format)
+        return std::nullopt;
+    std::optional<RenderOptions> options = readValues(given, format, error);
+    if (!options)
+        return std::nullopt;
+    options->output = output;
+    options->format = format;
+    if (const QString problem = combinationProblem(*options); !problem.isEmpty()) {
+        *error = problem;
+        return std::nullopt;
+    }
     return options;
+}
+
+std::vector<std::pair<FigureParameters, QString>> RenderOptions::files() const
+{
+    if (animation || !range) {
+        QString name = output;
+        if (!animation)
+            name.replace(QStringLiteral("%d"), QString::number(figure.depth));
+        return {{figure, name}};
+    }
+    std::vector<std::pair<FigureParameters, QString>> each;
+    for (int depth = figure.depth; depth <= lastDepth; ++depth) {
+        FigureParameters atDepth = figure;
+        atDepth.depth = static_cast<unsigned char>(depth);
+        each.emplace_back(atDepth, QString(output).replace(QStringLiteral("%d"), QString::number(depth)));
+    }
+    return each;
 }
 
 std::optional<QColor> colourNamed(const QString& text)
@@ -290,4 +440,151 @@ bool isText(const char* argument)
 {
     const QByteArray bytes(argument);
     return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
+namespace {
+
+// Every option the tool takes, by each of its names.
+QList<QCommandLineOption> everyOption()
+{
+    QList<QCommandLineOption> every = pictureOptions();
+    every << QCommandLineOption({"h", "help"}, {}) << QCommandLineOption({"v", "version"}, {});
+    return every;
+}
+
+const QCommandLineOption* optionNamed(const QList<QCommandLineOption>& options, const QString& name)
+{
+    for (const QCommandLineOption& option : options)
+        if (option.names().contains(name))
+            return &option;
+    return nullptr;
+}
+
+QString dashed(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The edits that make `a` into `b`, each a letter put in, left out or changed.
+qsizetype editDistance(const QString& a, const QString& b)
+{
+    std::vector<qsizetype> row(static_cast<size_t>(b.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = qsizetype(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype above = row[static_cast<size_t>(j)];
+            row[static_cast<size_t>(j)] = std::min({above + 1, row[static_cast<size_t>(j) - 1] + 1,
+                diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// The long option a mistyped one most likely means: the one option that
+// begins with it ("-b", "--back"), or else one at most two letters from it
+// ("--colour", "--sise").
+QString likelyLongOption(const QList<QCommandLineOption>& options, const QString& name)
+{
+    QStringList beginning;
+    QString closest;
+    qsizetype least = 3;
+    for (const QCommandLineOption& option : options) {
+        const QString& full = option.names().constLast();
+        if (full.size() < 2)
+            continue;
+        if (full.startsWith(name))
+            beginning << full;
+        const qsizetype distance = editDistance(name, full);
+        if (name.size() > 2 && distance < least) {
+            least = distance;
+            closest = full;
+        }
+    }
+    return beginning.size() == 1 ? beginning.constFirst() : closest;
+}
+
+// The long option taking a value whose name begins with the letter of the
+// short option `letter`, which takes none: "-s 1600" most likely means
+// --size, "-f svg" --format; of two, the shorter name.
+QString valueOptionOfLetter(
+    const QList<QCommandLineOption>& options, const QString& letter, const QString& value)
+{
+    QString likely;
+    for (const QCommandLineOption& option : options) {
+        const QString& full = option.names().constLast();
+        if (full.size() > 1 && full.startsWith(letter) && !option.valueName().isEmpty()
+            && !option.names().contains(letter) && (likely.isEmpty() || full.size() < likely.size()))
+            likely = full;
+    }
+    return likely.isEmpty() ? QString() : QStringLiteral("did you mean '--%1 %2'?").arg(likely, value);
+}
+
+QString unknown(const QList<QCommandLineOption>& options, const QString& name)
+{
+    QString message = QStringLiteral("unknown option '%1'").arg(dashed(name));
+    // A letter that names no short option, or a capital, most likely means
+    // the long option it begins.
+    const QString likely = likelyLongOption(options, name.toLower());
+    if (likely.isEmpty() || likely == name)
+        return message;
+    return message + QStringLiteral(": did you mean '--%1'?").arg(likely);
+}
+
+} // namespace
+
+QString commandLineProblem(const QStringList& arguments, const QString& fallback)
+{
+    const QList<QCommandLineOption> options = everyOption();
+    const auto needsValue = [&](const QString& name) {
+        const QCommandLineOption* option = optionNamed(options, name);
+        return option && !option->valueName().isEmpty();
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.startsWith(QLatin1String("--"))) {
+            const qsizetype equals = argument.indexOf(QLatin1Char('='));
+            const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
+            if (!optionNamed(options, name))
+                return unknown(options, name);
+            if (equals >= 0 && !needsValue(name))
+                return QStringLiteral("'--%1' takes no value, not '%2'").arg(name, argument.mid(equals + 1));
+            if (equals < 0 && needsValue(name) && ++i == arguments.size())
+                return QStringLiteral("'--%1' needs a value").arg(name);
+            continue;
+        }
+        if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            // Short options run together, "-fs"; one that takes a value
+            // takes the rest of the word, or else the next.
+            for (qsizetype j = 1; j < argument.size(); ++j) {
+                const QString letter = argument.mid(j, 1);
+                if (!optionNamed(options, letter))
+                    return unknown(options, letter);
+                if (!needsValue(letter))
+                    continue;
+                if (j + 1 == argument.size() && ++i == arguments.size())
+                    return QStringLiteral("'-%1' needs a value").arg(letter);
+                break;
+            }
+            continue;
+        }
+        QString message = QStringLiteral("unexpected argument '%1'").arg(argument);
+        const QString& before = arguments.at(i - 1);
+        if (i > 1 && before.size() >= 2 && before.at(0) == QLatin1Char('-')
+            && before.at(1) != QLatin1Char('-')) {
+            const QString letter = before.right(1);
+            const QString hint = valueOptionOfLetter(options, letter, argument);
+            const QCommandLineOption* option = optionNamed(options, letter);
+            if (!hint.isEmpty() && option)
+                message += QStringLiteral(": -%1 is --%2, which takes no value; %3")
+                               .arg(letter, option->names().constLast(), hint);
+        }
+        return message;
+    }
+    return fallback;
 }

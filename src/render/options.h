@@ -4,6 +4,7 @@
 // options.h: hexagram-render's command line.
 #pragma once
 
+#include "animationoptions.h"
 #include "figureparameters.h"
 #include "pictureoptions.h"
 
@@ -14,6 +15,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QCommandLineOption;
 class QCommandLineParser;
@@ -30,16 +33,33 @@ struct GivenOptions
 
 struct RenderOptions
 {
+    // At the first depth of a range.
     FigureParameters figure;
     PictureOptions picture;
+    // Where a range of depths makes a series, %d in it stands for each depth.
     QString output;
     const PictureFormat* format = nullptr;
+    // The last depth of a range; the figure's own where there is none.
+    int lastDepth = 1;
+    bool range = false;
+    // A range as one animated PNG, rather than a file a depth.
+    std::optional<AnimationOptions> animation;
+
+    // Each figure to draw and the file it goes to: a file a depth for a
+    // series, else one.
+    std::vector<std::pair<FigureParameters, QString>> files() const;
 };
 
 // The options hexagram-render takes, with their help texts.
 void declareOptions(QCommandLineParser& parser);
 // The help, with the program's name in it.
 QString helpText(const QCommandLineParser& parser);
+// What is wrong with the command line `arguments` (the program's name
+// first) that the parser could not take, in the tool's own words, with a
+// hint where a short option is a likely mix-up; `fallback` where it finds
+// nothing to say. Also an argument that is no option's, where the parser
+// took it.
+QString commandLineProblem(const QStringList& arguments, const QString& fallback = {});
 // The options hexagram-render takes besides help and its version, as
 // commandOptionTable() declares them.
 QList<QCommandLineOption> pictureOptions();

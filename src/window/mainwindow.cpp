@@ -33,7 +33,7 @@ void describeView(QWidget* viewWidget, const wGL* view, const WGUI* panel)
 
 MainWindow::MainWindow()
 {
-    setFixedSize(1000, 800);
+    setFixedSize(fixedSize);
     setWindowTitle(QCoreApplication::translate("MainWindow", "Гексаграмма"));
     // It cannot be resized, so no decoration offers to maximise it.
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);

@@ -4,6 +4,7 @@
 // mainwindow.h: the program's one window.
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 class wGL;
@@ -18,6 +19,9 @@ class MainWindow : public QWidget
 {
 public:
     MainWindow();
+
+    // Its fixed size, in Qt's scaled pixels, whatever the scale.
+    static constexpr QSize fixedSize {1000, 800};
 
     // The view, which is a native window of its own inside the container
     // widget named "view", so no child object of the window: findChild()

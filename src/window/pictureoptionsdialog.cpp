@@ -8,13 +8,37 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace {
+
+// Qt 6.4's title bar on Wayland, drawn by the program where the compositor
+// draws none (weston, mutter), centres the title on the whole width in a
+// 14-pixel font and cuts it at the three buttons on its right, which take
+// about 80 pixels: a dialog narrower than its title with that room on both
+// sides shows it cut. Can go once the compositors draw the title bar
+// themselves (xdg-decoration), or Qt's title bar makes room for its title;
+// tst_wayland shows it.
+constexpr int titleFontPixels = 14;
+constexpr int titleBarButtons = 90;
+
+// The least width at which the title bar shows `title` whole.
+int titleBarWidth(const QFont& font, const QString& title)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return 0;
+    QFont titleFont = font;
+    titleFont.setPixelSize(titleFontPixels);
+    return QFontMetrics(titleFont).horizontalAdvance(title) + 2 * titleBarButtons;
+}
 
 QSpinBox* makeSideBox(const QString& name, int value, QWidget* parent)
 {
@@ -69,6 +93,7 @@ PictureOptionsDialog::PictureOptionsDialog(const PictureOptions& options, bool s
     form->addRow(tr("Фон:"), background);
     form->addRow(smoothBox);
     form->addRow(buttons);
+    setMinimumWidth(std::max(minimumSizeHint().width(), titleBarWidth(font(), windowTitle())));
 }
 
 PictureOptions PictureOptionsDialog::options() const

@@ -29,10 +29,18 @@ namespace {
 
 // The program a person would open each format with, turned into a picture:
 // rsvg-convert at the SVG's own size, pdftoppm at 72 dots per inch, one pixel
-// for each point of the page.
+// for each point of the page, which the PDF is made with (onePointAPixel()).
 QString viewer(const QString& format)
 {
     return format == QLatin1String("svg") ? QStringLiteral("rsvg-convert") : QStringLiteral("pdftoppm");
+}
+
+// The options that make a PDF of one point a pixel: its page then holds the
+// picture's pixels exactly, where at 96 dots per inch, its default, a page
+// of an odd size is rounded to whole points.
+QStringList onePointAPixel(const QString& file)
+{
+    return file.endsWith(QLatin1String(".pdf")) ? QStringList {"--dpi", "72"} : QStringList {};
 }
 
 QImage rasterise(const QString& file, const QString& format, QString* error)
@@ -290,7 +298,7 @@ void tst_Vector::drawsTheFigure()
     skipWithout(viewer(format));
 
     const QString file = tool.path("star." + format);
-    const Run run = tool.run(arguments + QStringList {"-o", file});
+    const Run run = tool.run(arguments + onePointAPixel(file) + QStringList {"-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QVERIFY(run.out.isEmpty());
 
@@ -357,7 +365,7 @@ void tst_Vector::backgroundAndShape()
     skipWithout(viewer(format));
 
     const QString file = tool.path("star." + format);
-    const Run run = tool.run(arguments + QStringList {"-o", file});
+    const Run run = tool.run(arguments + onePointAPixel(file) + QStringList {"-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -549,7 +557,7 @@ void tst_Vector::coloursFollowTheShadingRule()
     if (shaded)
         arguments << "-s";
     const QString file = tool.path("star." + format);
-    const Run run = tool.run(arguments + QStringList {"-o", file});
+    const Run run = tool.run(arguments + onePointAPixel(file) + QStringList {"-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -576,7 +584,7 @@ void tst_Vector::svgCornersAreTheModelsToAThousandth()
     QFETCH(int, size);
     const QString file = tool.path("star.svg");
     const QStringList arguments = {"-d", QString::number(depth), "--size", QString::number(size)};
-    const Run run = tool.run(arguments + QStringList {"-o", file});
+    const Run run = tool.run(arguments + onePointAPixel(file) + QStringList {"-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QFile svg(file);
     QVERIFY(svg.open(QIODevice::ReadOnly));
@@ -628,7 +636,7 @@ void tst_Vector::svgIsPlainVectorXml()
     QFETCH(int, size);
 
     const QString file = tool.path("star.svg");
-    const Run run = tool.run(arguments + QStringList {"-o", file});
+    const Run run = tool.run(arguments + onePointAPixel(file) + QStringList {"-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QFile svg(file);
     QVERIFY(svg.open(QIODevice::ReadOnly));
@@ -640,9 +648,11 @@ void tst_Vector::svgIsPlainVectorXml()
     QVERIFY(xml.readNextStartElement());
     QCOMPARE(xml.name(), QLatin1String("svg"));
     QCOMPARE(xml.namespaceUri(), QLatin1String("http://www.w3.org/2000/svg"));
+    // Printed at 96 dots per inch: three quarters of a point a pixel.
     const QString side = QString::number(size);
-    QCOMPARE(xml.attributes().value("width"), side);
-    QCOMPARE(xml.attributes().value("height"), side);
+    const QString printed = QString::number(size * 0.75) + QStringLiteral("pt");
+    QCOMPARE(xml.attributes().value("width"), printed);
+    QCOMPARE(xml.attributes().value("height"), printed);
     QCOMPARE(xml.attributes().value("viewBox"), QStringLiteral("0 0 %1 %1").arg(side));
     int paths = 0;
     while (!xml.atEnd()) {
@@ -669,7 +679,7 @@ void tst_Vector::pdfIsOnePageOfShapes()
     skipWithout("pdfimages");
 
     const QString file = tool.path("star.pdf");
-    const Run run = tool.run(arguments + QStringList {"-o", file});
+    const Run run = tool.run(arguments + onePointAPixel(file) + QStringList {"-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
 
     const Run info = runProgram(QStandardPaths::findExecutable("pdfinfo"), {file});
@@ -708,7 +718,8 @@ void tst_Vector::standardOutput()
         skipWithout(viewer(format));
 
     const QStringList options = {"-d", "3", "-f", "-s", "-c", "#c02020", "--size", "300"};
-    const Run piped = tool.run(options + QStringList {"--format", format, "-o", "-"});
+    const Run piped
+        = tool.run(options + onePointAPixel("." + format) + QStringList {"--format", format, "-o", "-"});
     QVERIFY2(piped.status == 0, piped.err.constData());
     QVERIFY2(piped.err.isEmpty(), piped.err.constData());
     QFile saved(tool.path("piped." + format));
@@ -717,7 +728,7 @@ void tst_Vector::standardOutput()
     saved.close();
 
     const QString file = tool.path("star." + format);
-    const Run written = tool.run(options + QStringList {"-o", file});
+    const Run written = tool.run(options + onePointAPixel(file) + QStringList {"-o", file});
     QVERIFY2(written.status == 0, written.err.constData());
 
     QString error;
@@ -743,7 +754,8 @@ void tst_Vector::needsNoDisplay()
     skipWithout(viewer(format));
 
     const QString file = tool.path("star." + format);
-    const Run run = tool.runWithoutDisplay({"-d", "5", "-o", file});
+    const Run run
+        = tool.runWithoutDisplay(QStringList {"-d", "5"} + onePointAPixel(file) + QStringList {"-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QVERIFY2(run.err.isEmpty(), run.err.constData());
 

@@ -133,8 +133,10 @@ ln -s "$render" "$scratch/bin/hexagram-render"
     || fail "the README's hexagram-render examples failed: $(cat "$scratch/err")"
 left=$(cd "$scratch/examples" && find . -mindepth 1 ! -path './pictures' ! -path './pictures/*')
 [ -z "$left" ] || fail "the README's examples wrote outside their folder pictures/: $left"
+# A series' %d stands for each depth: its first file is checked.
 for name in $(printf '%s\n' "$examples" | grep -oE '(-o|>) *pictures/[^ ]+' | sed 's/.* *pictures\///'); do
-    [ -s "$scratch/examples/pictures/$name" ] || fail "the README's example for pictures/$name wrote nothing there"
+    file=$(printf '%s' "$name" | sed 's/%d/1/')
+    [ -s "$scratch/examples/pictures/$file" ] || fail "the README's example for pictures/$name wrote nothing there"
 done
 
 # Each "`--long` (`-x`)" the README names is one option of --help.

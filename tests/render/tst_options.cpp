@@ -4,6 +4,7 @@
 // hexagram-render's options, each of them, as its help lists it, as its
 // command line takes it and as a picture's record writes it and reads it
 // back: the four agree, and a range stops where the help says it does.
+#include "apngwriter.h"
 #include "commandoptions.h"
 #include "exportpicture.h"
 #include "options.h"
@@ -24,10 +25,28 @@ const QHash<QString, QString> examples = {
     {QStringLiteral("color"), QStringLiteral("#336699")},
     {QStringLiteral("background"), QStringLiteral("#102040")},
     {QStringLiteral("size"), QStringLiteral("300x200")},
+    {QStringLiteral("dpi"), QStringLiteral("300")},
+    {QStringLiteral("frame-time"), QStringLiteral("250")},
+    {QStringLiteral("pause"), QStringLiteral("1000")},
     {QStringLiteral("like"), QStringLiteral("recorded.svg")},
     {QStringLiteral("output"), QStringLiteral("star.svg")},
     {QStringLiteral("format"), QStringLiteral("svg")},
 };
+
+// What an option needs beside it to be taken, where not only a file to
+// write: an animation's a range of depths, in a PNG.
+const QStringList animated {
+    QStringLiteral("--depth=1-3"), QStringLiteral("--animate"), QStringLiteral("--output=star.png")};
+const QHash<QString, QStringList> companions = {
+    {QStringLiteral("animate"), animated},
+    {QStringLiteral("frame-time"), animated},
+    {QStringLiteral("pause"), animated},
+};
+
+const AnimationOptions* animationOf(const RenderOptions& options)
+{
+    return options.animation ? &*options.animation : nullptr;
+}
 
 // The word the command line gets for `option`: "--depth=5", "--fill".
 QString wordFor(const CommandOption& option)
@@ -122,31 +141,48 @@ void tst_Options::helpCommandLineAndRecordAgree()
 
     const QString word = wordFor(option);
     QStringList words {word};
-    if (name != QLatin1String("output"))
+    if (companions.contains(name))
+        words << companions.value(name);
+    else if (name != QLatin1String("output"))
         words << QStringLiteral("--output=star.svg");
     const Parsed given = parsed(words);
     QVERIFY2(given.options, qPrintable(given.error));
     const RenderOptions defaults = *parsed({QStringLiteral("--output=star.svg")}).options;
 
-    const QStringList record = PictureRecord::commandOptions(given.options->figure, given.options->picture);
+    const QStringList record = PictureRecord::commandOptions(
+        given.options->figure, given.options->picture, animationOf(*given.options));
     if (option.recorded) {
         QVERIFY2(record.contains(word), qPrintable(record.join(QLatin1Char(' '))));
-        QVERIFY(given.options->figure != defaults.figure || given.options->picture != defaults.picture);
+        QVERIFY(given.options->figure != defaults.figure || given.options->picture != defaults.picture
+            || given.options->animation != defaults.animation);
     } else {
         QCOMPARE(record, PictureRecord::commandOptions(defaults.figure, defaults.picture));
     }
 
-    const QString file = dir.filePath(QStringLiteral("again.svg"));
-    QString problem = exportPicture(
-        given.options->figure, given.options->picture, *formatNamed(QStringLiteral("svg")), file);
+    // An animation's record is in its animated PNG, every other in an SVG.
+    const bool animation = given.options->animation.has_value();
+    const QString file = dir.filePath(animation ? QStringLiteral("again.png") : QStringLiteral("again.svg"));
+    QString problem;
+    if (animation) {
+        const QByteArray png = animatedPng(
+            given.options->figure, given.options->picture, *given.options->animation, &problem, {});
+        QVERIFY2(!png.isEmpty(), qPrintable(problem));
+        problem = writePictureFile(png, file);
+    } else {
+        problem = exportPicture(
+            given.options->figure, given.options->picture, *formatNamed(QStringLiteral("svg")), file);
+    }
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const std::optional<QStringList> read = PictureRecord::readOptions(file, &problem);
     QVERIFY2(read, qPrintable(problem));
     QCOMPARE(*read, record);
-    const Parsed again = parsed(*read + QStringList {QStringLiteral("--output=star.svg")});
+    const Parsed again = parsed(*read
+        + QStringList {
+            animation ? QStringLiteral("--output=star.png") : QStringLiteral("--output=star.svg")});
     QVERIFY2(again.options, qPrintable(again.error));
     QCOMPARE(again.options->figure, given.options->figure);
     QCOMPARE(again.options->picture, given.options->picture);
+    QVERIFY(again.options->animation == given.options->animation);
 }
 
 void tst_Options::rangesEndWhereTheHelpSays_data()
@@ -155,7 +191,10 @@ void tst_Options::rangesEndWhereTheHelpSays_data()
     QTest::addColumn<int>("low");
     QTest::addColumn<int>("high");
     QTest::newRow("--depth") << "depth" << FigureParameters::minDepth << FigureParameters::maxDepth;
-    QTest::newRow("--size") << "size" << PictureOptions::minSide << PictureOptions::maxSide;
+    // The largest any format takes, an SVG's, as the test's file is.
+    QTest::newRow("--size") << "size" << PictureOptions::minSide
+                            << formatNamed(QStringLiteral("svg"))->maxSide;
+    QTest::newRow("--dpi") << "dpi" << PictureOptions::minDpi << PictureOptions::maxDpi;
 }
 
 // The help names the range of the type the option sets; the command line

@@ -201,19 +201,20 @@ void tst_Record::eachFileSaysHowItWasMade_data()
         QTest::addRow("%s, the defaults", qPrintable(format))
             << format << QStringList {}
             << QStringList {"Depth 1", "outlined", "base colour #ffffff", "background black",
-                   "hard edges in a PNG", "800 x 800 pixels"}
-            << "--depth=1 --color=#ffffff --background=black --size=800x800";
+                   "hard edges in a PNG", "800 x 800 pixels", "printed at 96 dpi, 211.7 x 211.7 mm"}
+            << "--depth=1 --color=#ffffff --background=black --size=800x800 --dpi=96";
         QTest::addRow("%s, every option", qPrintable(format))
             << format
             << QStringList {"-d", "6", "-f", "-s", "-c", "#C02020", "--background", "transparent", "--size",
-                   "480x270", "--smooth"}
+                   "480x270", "--smooth", "--dpi", "300"}
             << QStringList {"Depth 6", "filled", "shaded by its depth", "base colour #c02020", "transparent",
-                   "smooth edges", "480 x 270 pixels"}
-            << "--depth=6 --fill --shade --color=#c02020 --background=transparent --size=480x270 --smooth";
+                   "smooth edges", "480 x 270 pixels", "printed at 300 dpi, 40.6 x 22.9 mm"}
+            << "--depth=6 --fill --shade --color=#c02020 --background=transparent --size=480x270 --smooth "
+               "--dpi=300";
         QTest::addRow("%s, colours by name", qPrintable(format))
             << format << QStringList {"-d", "3", "-c", "teal", "--background", "ivory", "--size", "64"}
             << QStringList {"Depth 3", "base colour #008080", "background #fffff0", "64 x 64 pixels"}
-            << "--depth=3 --color=#008080 --background=#fffff0 --size=64x64";
+            << "--depth=3 --color=#008080 --background=#fffff0 --size=64x64 --dpi=96";
     }
 }
 
@@ -259,7 +260,7 @@ void tst_Record::likeDrawsTheSamePicture_data()
     QTest::addColumn<QStringList>("same"); // the options that make the same file directly
 
     const QStringList every {
-        "-d", "5", "-f", "-s", "-c", "#264b87", "--background", "ivory", "--size", "300x200"};
+        "-d", "5", "-f", "-s", "-c", "#264b87", "--background", "ivory", "--size", "300x200", "--dpi", "150"};
     for (const QString format : {"png", "svg", "pdf"}) {
         QTest::addRow("%s to itself", qPrintable(format))
             << format << every << QStringList {} << format << every;
@@ -349,7 +350,7 @@ void tst_Record::likeRefusesWhatHexagramDidNotWrite_data()
     QTest::newRow("a PNG record with shell in a value")
         << "star.png" << hexagramPng(recordOf("--color=$(reboot)")) << "damaged";
     QTest::newRow("a PNG record with a size too large")
-        << "star.png" << hexagramPng(recordOf("--size=99999x99999")) << "--size";
+        << "star.png" << hexagramPng(recordOf("--size=9999999x9999999")) << "--size";
     QTest::newRow("a PNG record without its command")
         << "star.png" << hexagramPng("Depth 2, outlined triangles.") << "damaged";
     QTest::newRow("an SVG from elsewhere")

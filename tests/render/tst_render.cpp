@@ -79,6 +79,10 @@ private slots:
     void withinAMemoryLimit();
     void sameWithAndWithoutADisplay_data();
     void sameWithAndWithoutADisplay();
+    void refusesBytesToATerminal_data();
+    void refusesBytesToATerminal();
+    void postersInVectorFormats_data();
+    void postersInVectorFormats();
     void helpAndVersion();
     void cleanupTestCase();
 
@@ -259,16 +263,17 @@ void tst_Render::rejectsBadInput_data()
     QTest::addColumn<QString>("named"); // what the message must name
 
     // Every range as the manual and --help state it.
-    QTest::newRow("depth 0") << QStringList {"--depth", "0"}
-                             << "--depth must be a whole number from 1 to 7, not '0'";
-    QTest::newRow("depth 8") << QStringList {"--depth", "8"} << "from 1 to 7, not '8'";
+    QTest::newRow("depth 0") << QStringList {"--depth",
+        "0"} << "--depth must be a whole number from 1 to 7, or a range of them such as 1-7, not '0'";
+    QTest::newRow("depth 8") << QStringList {"--depth", "8"}
+                             << "from 1 to 7, or a range of them such as 1-7, not '8'";
     QTest::newRow("depth not a number") << QStringList {"--depth", "three"} << "'three'";
     QTest::newRow("depth a fraction") << QStringList {"--depth", "2.5"} << "'2.5'";
     QTest::newRow("depth without a value") << QStringList {"-o", "DIR/star.png", "--depth"} << "--depth";
     QTest::newRow("size 15") << QStringList {"--size", "15"}
-                             << "--size must be a whole number from 16 to 8192, or two as WxH, not '15'";
-    QTest::newRow("size 8193") << QStringList {"--size", "8193"}
-                               << "from 16 to 8192, or two as WxH, not '8193'";
+                             << "--size must be a whole number from 16 to 65535, or two as WxH, not '15'";
+    QTest::newRow("size 65536") << QStringList {"--size", "65536"}
+                                << "from 16 to 65535, or two as WxH, not '65536'";
     QTest::newRow("size negative") << QStringList {"--size=-800"} << "'-800'";
     // A whole number as written: the digits and nothing else.
     QTest::newRow("size with a space before") << QStringList {"--size", " 800"} << "' 800'";
@@ -326,7 +331,7 @@ void tst_Render::rejectsBadInput_data()
         << QStringList {"--format", "gif", "-o", "-"} << "'gif'";
     QTest::newRow("bad input with a vector format") << QStringList {"-d", "9", "-o", "DIR/star.svg"} << "'9'";
     QTest::newRow("width 15") << QStringList {"--size", "15x800"} << "'15x800'";
-    QTest::newRow("height 8193") << QStringList {"--size", "800x8193"} << "'800x8193'";
+    QTest::newRow("height 65536") << QStringList {"--size", "800x65536"} << "'800x65536'";
     QTest::newRow("size of three sides") << QStringList {"--size", "16x16x16"} << "'16x16x16'";
     QTest::newRow("size without a height") << QStringList {"--size", "800x"} << "'800x'";
     QTest::newRow("size with a capital X") << QStringList {"--size", "800X600"} << "'800X600'";
@@ -337,6 +342,35 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("background empty") << QStringList {"--background="} << "--background";
     QTest::newRow("background Transparent in capitals: only the word itself")
         << QStringList {"--background", "Transparent"} << "'Transparent'";
+    // The parser's errors in the tool's own words, with a hint where a short
+    // option or a spelling is a likely mix-up.
+    QTest::newRow("an unknown option, as the tool says it")
+        << QStringList {"--frobnicate"} << "hexagram-render: unknown option '--frobnicate'";
+    QTest::newRow("a misspelt option: the one it likely means")
+        << QStringList {"--colour", "red"} << "unknown option '--colour': did you mean '--color'?";
+    QTest::newRow("a short option that is none: the long one it begins")
+        << QStringList {"-b", "red"} << "unknown option '-b': did you mean '--background'?";
+    QTest::newRow("an unknown letter among short options") << QStringList {"-fqs"} << "unknown option '-q'";
+    QTest::newRow("a long option without its value, last")
+        << QStringList {"-o", "DIR/star.png", "--depth"} << "hexagram-render: '--depth' needs a value";
+    QTest::newRow("a short option without its value, last")
+        << QStringList {"-o", "DIR/star.png", "-c"} << "'-c' needs a value";
+    QTest::newRow("-s taken for --size")
+        << QStringList {"-s", "1600"}
+        << "unexpected argument '1600': -s is --shade, which takes no value; "
+           "did you mean '--size 1600'?";
+    QTest::newRow("-f taken for --format") << QStringList {"-f", "svg"} << "did you mean '--format svg'?";
+    QTest::newRow("a switch given a value")
+        << QStringList {"--fill=yes"} << "'--fill' takes no value, not 'yes'";
+    QTest::newRow("a PNG past the most it takes") << QStringList {
+        "--size", "70000"} << "from 16 to 65535, or two as WxH, not '70000' (the most a PNG takes)";
+    QTest::newRow("a PDF page past 200 inches at 96 dpi")
+        << QStringList {"--size", "19201", "-o", "DIR/star.pdf"} << "from 16 to 19200";
+    QTest::newRow("an SVG past any size") << QStringList {"--size", "1000001", "-o", "DIR/star.svg"}
+                                          << "from 16 to 1000000, or two as WxH, not '1000001'";
+    QTest::newRow("dpi 0") << QStringList {"--dpi", "0"}
+                           << "--dpi must be a whole number from 1 to 100000, not '0'";
+    QTest::newRow("dpi a fraction") << QStringList {"--dpi", "299.5"} << "'299.5'";
 }
 
 void tst_Render::rejectsBadInput()
@@ -417,7 +451,8 @@ void tst_Render::pngStaysWithinItsSizeAndChunks_data()
     // strip takes from the one before (many strips of little, over 1 %
     // without it), and the choice of each row's filter (a wrong cost, a
     // filter left out or a tie broken the other way, 2 to 12 %). Where the
-    // encoder gets better, lower the figures to the new sizes.
+    // encoder gets better, lower the figures to the new sizes; the record's
+    // text counts too (the last row's grew by the print size in it).
     QTest::newRow("depth 1 outlined, 2048 px, 49 strips")
         << QStringList {"-d", "1", "--size", "2048"} << qint64(18291);
     QTest::newRow("depth 2 filled, 4096 px, 196 strips")
@@ -426,7 +461,7 @@ void tst_Render::pngStaysWithinItsSizeAndChunks_data()
     QTest::newRow("depth 7 filled and shaded, 2048 px")
         << QStringList {"-d", "7", "-f", "-s", "--size", "2048"} << qint64(99366);
     QTest::newRow("depth 6 in blue, 300 px, one strip")
-        << QStringList {"-d", "6", "-c", "#264b87", "--size", "300"} << qint64(3257);
+        << QStringList {"-d", "6", "-c", "#264b87", "--size", "300"} << qint64(3301);
 }
 
 // A PNG grows by no more than 1 % over its size today, and holds the chunks
@@ -698,6 +733,15 @@ void tst_Render::withinAMemoryLimit_data()
         << deepest + QStringList {"-o", "star.png"} << qint64(2048) << "written";
     QTest::newRow("PNG, 8192 px, 4 GiB")
         << deepest + QStringList {"-o", "star.png"} << qint64(4096) << "written";
+    // A poster whose whole frame alone would be 4 GiB, and the largest PNG
+    // side, in a limit a tenth of that: the bands are all it holds.
+    QTest::newRow("PNG, 32768 px, 300 MiB: a whole frame would take 4 GiB") << QStringList {"-d", "7", "-f",
+        "-s", "--size", "32768", "-o", "star.png"} << qint64(300) << "written";
+    QTest::newRow("PNG, 65535 x 256 px, 300 MiB")
+        << QStringList {"-d", "6", "--size", "65535x256", "-o", "star.png"} << qint64(300) << "written";
+    QTest::newRow("animated PNG, 8192 px, 300 MiB: each frame in bands")
+        << QStringList {"-d", "5-7", "--animate", "-f", "-s", "--size", "8192", "-o", "star.png"}
+        << qint64(300) << "written";
     // Smooth, the bands are packed without Qt's thread pool, whose threads
     // cannot start here.
     QTest::newRow("smooth PNG, 8192 px, 640 MiB")
@@ -735,9 +779,10 @@ void tst_Render::withinAMemoryLimit()
         QFile picture(file);
         QVERIFY(picture.open(QIODevice::ReadOnly));
         const QByteArray bytes = picture.readAll();
+        const qsizetype size = arguments.indexOf("--size");
+        const QStringList sides = size < 0 ? QStringList {"800"} : arguments.at(size + 1).split('x');
         if (file.endsWith(".png"))
-            QCOMPARE(QImageReader(file).size(),
-                arguments.contains("--size") ? QSize(8192, 8192) : QSize(800, 800));
+            QCOMPARE(QImageReader(file).size(), QSize(sides.constFirst().toInt(), sides.constLast().toInt()));
         else if (file.endsWith(".pdf"))
             QVERIFY(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"));
         else
@@ -801,13 +846,82 @@ void tst_Render::sameWithAndWithoutADisplay()
     }
 }
 
+void tst_Render::refusesBytesToATerminal_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("png, refused") << "png" << false;
+    QTest::newRow("pdf, refused") << "pdf" << false;
+    QTest::newRow("svg, text a terminal shows") << "svg" << true;
+}
+
+// Under script(1), standard output is a pseudo-terminal: a PNG or a PDF
+// would garble it, so one line says so and nothing is drawn, as gzip does.
+void tst_Render::refusesBytesToATerminal()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, written);
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("script (util-linux) is not installed");
+
+    const QString command
+        = QStringLiteral("'%1' -d 2 --size 64 --format %2 -o -").arg(RenderTool::program(), format);
+    const Run run = runProgram(script, {"-qec", command, "/dev/null"}, tool.environment());
+    const QByteArray shown = run.out.trimmed();
+    if (written) {
+        QVERIFY2(run.status == 0, shown.constData());
+        QVERIFY2(shown.startsWith("<?xml") && shown.endsWith("</svg>"), shown.constData());
+        return;
+    }
+    QCOMPARE(run.status, 2);
+    QCOMPARE(shown,
+        QStringLiteral(
+            "hexagram-render: will not write a %1 to a terminal: redirect standard output to a file or "
+            "a pipe, or give -o FILE")
+            .arg(format.toUpper())
+            .toUtf8());
+}
+
+void tst_Render::postersInVectorFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("size"); // as the file says it
+
+    QTest::newRow("an SVG past the PNG's most") << "svg" << QStringList {"--size", "100000x20000"}
+                                                << QByteArray(R"(width="75000pt" height="15000pt")");
+    QTest::newRow("a PDF of a page 200 inches wide")
+        << "pdf" << QStringList {"--size", "19200x9600"} << QByteArray("/MediaBox [0 0 14400");
+    QTest::newRow("a PDF of a poster at 300 dpi")
+        << "pdf" << QStringList {"--size", "9933x14043", "--dpi", "300"} << QByteArray("/MediaBox [0 0 2384");
+}
+
+// The vector formats have no framebuffer to fit: a size far past 8192 px is
+// as quick and as small as any.
+void tst_Render::postersInVectorFormats()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, size);
+    const QString file = tool.path("poster." + format);
+    const Run run = tool.run(QStringList {"-d", "5", "-f"} + arguments + QStringList {"-o", file});
+    QVERIFY2(run.status == 0 && run.err.isEmpty(), run.err.constData());
+    QFile poster(file);
+    QVERIFY(poster.open(QIODevice::ReadOnly));
+    const QByteArray bytes = poster.readAll();
+    QVERIFY2(bytes.size() < 1'000'000, qPrintable(QString::number(bytes.size())));
+    QVERIFY2(bytes.contains(size), bytes.left(400).constData());
+}
+
 void tst_Render::helpAndVersion()
 {
     const Run help = tool.run({"--help"});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith("Usage: hexagram-render [options]"));
-    for (const char* option : {"--depth", "--fill", "--shade", "--color", "--background", "--size",
-             "--smooth", "--like", "--output", "--format", "--version"})
+    for (const char* option :
+        {"--depth", "--fill", "--shade", "--color", "--background", "--size", "--dpi", "--smooth",
+            "--animate", "--frame-time", "--pause", "--like", "--output", "--format", "--version"})
         QVERIFY2(help.out.contains(option), option);
     // Whatever --like names: help reads no file.
     const Run beside = tool.run({"--like", tool.path("missing.png"), "--help"});

@@ -8,6 +8,7 @@
 // Each case starts the real program as a child, in an environment made for
 // that case on top of this test's own X display.
 #include "childprocess.h"
+#include "virtualx.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -247,22 +248,19 @@ void tst_Startup::failsWithOneLine_data()
         << QStringList {"DISPLAY=$DISPLAY", "QT_SCREEN_SCALE_FACTORS=1;screen=0"} << QStringList()
         << "cannot open a window: QT_SCREEN_SCALE_FACTORS holds '0'"
         << "unset it" << false;
-    QTest::newRow("QT_SCALE_FACTOR 100: the window outgrows the screen")
-        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=100"} << QStringList()
-        << "cannot open a window: scaled by 100, the 1000 x 800 window does not fit on the screen"
-        << "smaller factor" << false;
-    QTest::newRow("QT_SCALE_FACTOR 1e9: the screen has no room at all")
-        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=1e9"} << QStringList()
-        << "cannot open a window: scaled by 1e+09, the 1000 x 800 window does not fit"
-        << "smaller factor" << false;
-    QTest::newRow("QT_SCREEN_SCALE_FACTORS 100")
-        << QStringList {"DISPLAY=$DISPLAY", "QT_SCREEN_SCALE_FACTORS=100"} << QStringList()
-        << "cannot open a window: scaled by 100"
-        << "smaller factor" << false;
+    // Texts at a third of their size cannot be read, on a screen of any size.
+    QTest::newRow("QT_SCALE_FACTOR below half")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=0.3"} << QStringList()
+        << "cannot open a window: scaled by 0.3, the 1000 x 800 window is too small to read"
+        << "a factor of 0.5 or more" << false;
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS below half")
+        << QStringList {"DISPLAY=$DISPLAY", "QT_SCREEN_SCALE_FACTORS=0.4"} << QStringList()
+        << "cannot open a window: scaled by 0.4"
+        << "a factor of 0.5 or more" << false;
     QTest::newRow("QT_SCALE_FACTOR so small the window has no pixels")
         << QStringList {"DISPLAY=$DISPLAY", "QT_SCALE_FACTOR=1e-9"} << QStringList()
-        << "cannot open a window: scaled by 1e-09, the 1000 x 800 window has no pixels"
-        << "larger factor" << false;
+        << "cannot open a window: scaled by 1e-09, the 1000 x 800 window is too small to read"
+        << "a factor of 0.5 or more" << false;
     QTest::newRow("Wayland, no compositor at WAYLAND_DISPLAY")
         << QStringList {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=hexagram-nosuch",
                "XDG_RUNTIME_DIR=$RUNTIME"}
@@ -392,57 +390,56 @@ void tst_Startup::opensDrawsAndCloses()
 void tst_Startup::theWindowFitsTheScreen_data()
 {
     QTest::addColumn<QSize>("screen"); // of an X server of the case's own
+    QTest::addColumn<QStringList>("settings");
     QTest::addColumn<bool>("fits");
 
-    QTest::newRow("1000 x 800: the window's size, fits") << QSize(1000, 800) << true;
-    QTest::newRow("999 x 800: a pixel too narrow") << QSize(999, 800) << false;
-    QTest::newRow("1000 x 799: a pixel too low") << QSize(1000, 799) << false;
-    QTest::newRow("1001 x 801: fits") << QSize(1001, 801) << true;
+    // Too small for the window and its frame at its own size: shown smaller.
+    QTest::newRow("1000 x 800: the window's size") << QSize(1000, 800) << QStringList() << true;
+    QTest::newRow("999 x 800: a pixel too narrow") << QSize(999, 800) << QStringList() << true;
+    QTest::newRow("1000 x 799: a pixel too low") << QSize(1000, 799) << QStringList() << true;
+    // A factor that makes it larger than the screen is brought down.
+    QTest::newRow("QT_SCALE_FACTOR 100") << QSize(1280, 1024) << QStringList {"QT_SCALE_FACTOR=100"} << true;
+    QTest::newRow("QT_SCALE_FACTOR 1e9, the screen's size lost in Qt's pixels")
+        << QSize(1280, 1024) << QStringList {"QT_SCALE_FACTOR=1e9"} << true;
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS 100")
+        << QSize(1280, 1024) << QStringList {"QT_SCREEN_SCALE_FACTORS=100"} << true;
+    // Only below half its size would it fit.
+    QTest::newRow("640 x 400: too small to read") << QSize(640, 400) << QStringList() << false;
 }
 
-// The window opens on a screen just its size, and refuses, in one line, one
-// a pixel smaller either way.
+// The window opens on a screen too small for it, scaled down, and refuses,
+// in one line, one where it would be too small to read.
 void tst_Startup::theWindowFitsTheScreen()
 {
     QFETCH(QSize, screen);
+    QFETCH(QStringList, settings);
     QFETCH(bool, fits);
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is not installed (xvfb)");
 
-    const QString display = unusedDisplay();
-    QProcess server;
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(xvfb,
-        {display, "-screen", "0", QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-            "-nolisten", "tcp"});
-    QVERIFY2(server.waitForStarted(), qPrintable(server.errorString()));
-    const auto stopServer = qScopeGuard([&server] { stop(server); });
-    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> own {nullptr, xcb_disconnect};
-    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QTest::qWait(50)) {
-        QVERIFY2(server.state() == QProcess::Running, "Xvfb ended");
-        own.reset(xcb_connect(qPrintable(display), nullptr));
-        if (!xcb_connection_has_error(own.get()))
-            break;
-    }
-    QVERIFY2(!xcb_connection_has_error(own.get()), "Xvfb took no connection within 10 s");
+    VirtualX server;
+    const QString error = server.start(screen);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> own {
+        xcb_connect(qPrintable(server.display), nullptr), xcb_disconnect};
+    QVERIFY2(!xcb_connection_has_error(own.get()), "Xvfb took no connection");
 
     QProcess program;
-    start(program, {QStringLiteral("DISPLAY=") + display}, {});
+    start(program, settings + QStringList {QStringLiteral("DISPLAY=") + server.display}, {});
     if (!fits) {
         verifyFailsWithOneLine(program,
             QStringLiteral(
-                "hexagram: cannot open a window: scaled by 1, the 1000 x 800 window does not fit on the "
-                "screen (%1 x %2 at that scale)")
+                "hexagram: cannot open a window: the screen's work area, %1 x %2, is too small for "
+                "the 1000 x 800 window at a size that can be read")
                 .arg(screen.width())
                 .arg(screen.height()),
-            "smaller factor");
+            "larger screen");
         return;
     }
     // The only client of this server: any window it shows is the program's.
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(own.get())).data->root;
-    bool shown = false;
-    for (QDeadlineTimer deadline(20000); !shown && !deadline.hasExpired(); QTest::qWait(100)) {
+    QSize shown;
+    for (QDeadlineTimer deadline(20000); shown.isEmpty() && !deadline.hasExpired(); QTest::qWait(100)) {
         if (program.state() != QProcess::Running)
             break;
         const Reply<xcb_query_tree_reply_t> tree(
@@ -451,14 +448,20 @@ void tst_Startup::theWindowFitsTheScreen()
         for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()); ++i) {
             const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
                 own.get(), xcb_get_window_attributes(own.get(), children[i]), nullptr));
-            shown = shown || (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE);
+            const Reply<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(own.get(), xcb_get_geometry(own.get(), children[i]), nullptr));
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry
+                && geometry->width > 100)
+                shown = QSize(geometry->width, geometry->height);
         }
     }
     const QByteArray errors = program.readAllStandardError();
     stop(program);
-    QVERIFY2(shown,
+    QVERIFY2(!shown.isEmpty(),
         qPrintable(QStringLiteral("the program showed no window on the screen within 20 s; stderr was:\n")
             + errors));
+    QVERIFY2(shown.width() <= screen.width() && shown.height() <= screen.height(),
+        qPrintable(QStringLiteral("the window is %1 x %2").arg(shown.width()).arg(shown.height())));
 }
 
 void tst_Startup::memoryLimit_data()

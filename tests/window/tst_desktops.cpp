@@ -14,6 +14,7 @@
 #include "childprocess.h"
 #include "missingtools.h"
 #include "rendertool.h"
+#include "virtualx.h"
 #include "xwindows.h"
 
 #include <QApplication>
@@ -59,82 +60,7 @@ QString missing(const QStringList& tools)
     return absent.join(QLatin1String(", "));
 }
 
-// What every child needs (its home and XDG folders among it, so that its
-// files, and the window manager's, go where the test's own go), and the
-// sanitizers' settings where the test runs under them.
-QProcessEnvironment baseEnvironment()
-{
-    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
-    QProcessEnvironment env;
-    for (const char* name : {"PATH", "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
-             "XDG_STATE_HOME", "LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (own.contains(QLatin1String(name)))
-            env.insert(QLatin1String(name), own.value(QLatin1String(name)));
-    }
-    return env;
-}
-
-// Waits, letting the test's event loop run, until `done` holds.
-bool waitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    for (QDeadlineTimer deadline(ms); !deadline.hasExpired(); QTest::qWait(50)) {
-        if (done())
-            return true;
-    }
-    return done();
-}
-
 } // namespace
-
-// A virtual X server that picks a free display for itself.
-class VirtualX
-{
-public:
-    VirtualX() = default;
-    ~VirtualX() { stop(server); }
-    VirtualX(const VirtualX&) = delete;
-    VirtualX& operator=(const VirtualX&) = delete;
-
-    QString start(QSize size = QSize(screenWidth, screenHeight))
-    {
-        server.start(QStringLiteral("Xvfb"),
-            {"-displayfd", "1", "-screen", "0",
-                QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten", "tcp"});
-        if (!server.waitForStarted())
-            return QStringLiteral("Xvfb does not start: ") + server.errorString();
-        for (QDeadlineTimer deadline(20000); !server.canReadLine() && !deadline.hasExpired();) {
-            if (server.state() != QProcess::Running)
-                return QStringLiteral("Xvfb ended: ") + QString::fromLocal8Bit(server.readAllStandardError());
-            server.waitForReadyRead(100);
-        }
-        const QByteArray number = server.readLine().trimmed();
-        if (number.isEmpty())
-            return QStringLiteral("Xvfb named no display within 20 s");
-        display = QLatin1Char(':') + QString::fromLatin1(number);
-        return {};
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = baseEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        return env;
-    }
-
-    // xdotool on this server: says why not, or nothing when done.
-    QString input(const QStringList& arguments) const
-    {
-        const Run run = runProgram(QStringLiteral("xdotool"), arguments, environment());
-        return run.status == 0 ? QString()
-                               : QStringLiteral("xdotool %1 failed: %2")
-                                     .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(run.err));
-    }
-
-    QString display;
-
-private:
-    QProcess server;
-};
 
 // A window manager or compositor of the test's own, and what the test
 // reads of the program's windows there.
@@ -154,6 +80,8 @@ public:
     // Where the main window's inside is on the screen; empty until it is
     // there. Read while no dialog is open.
     virtual QRect windowArea() = 0;
+    // The whole screen as it shows now; null where it cannot be read.
+    virtual QImage screen() = 0;
     // Asks for the main window to be closed, or maximised, as this desktop
     // offers it; says why not, or nothing when done.
     virtual QString askToClose(const QRect& area) = 0;
@@ -188,7 +116,7 @@ public:
 
     QString start() override
     {
-        if (QString error = x.start(); !error.isEmpty())
+        if (QString error = x.start(QSize(screenWidth, screenHeight)); !error.isEmpty())
             return error;
         connection = xwindows::connect(x.display);
         if (xcb_connection_has_error(connection.get()))
@@ -230,6 +158,19 @@ public:
         const xwindows::Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
             c(), xcb_translate_coordinates(c(), window, root(), 0, 0), nullptr));
         return at ? QRect(QPoint(at->dst_x, at->dst_y), windowSize) : QRect();
+    }
+
+    QImage screen() override
+    {
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c())).data;
+        const xwindows::Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(c(),
+            xcb_get_image(
+                c(), XCB_IMAGE_FORMAT_Z_PIXMAP, root(), 0, 0, s->width_in_pixels, s->height_in_pixels, ~0U),
+            nullptr));
+        return image ? QImage(xcb_get_image_data(image.get()), s->width_in_pixels, s->height_in_pixels,
+                   qsizetype(s->width_in_pixels) * 4, QImage::Format_RGB32)
+                           .copy()
+                     : QImage();
     }
 
     // As a task bar or the title bar's button asks: the window manager then
@@ -410,6 +351,12 @@ public:
     }
 
     // weston offers no close of its own: Qt's title bar does.
+    QImage screen() override
+    {
+        QString error;
+        return capture(&error);
+    }
+
     QString askToClose(const QRect& area) override
     {
         return click(QPoint(area.right(), area.top()) + qtCloseButton);
@@ -658,19 +605,37 @@ void tst_Desktops::keysOnTheViewReachTheMenuAndTheWindow_data()
 {
     QTest::addColumn<QString>("desktop");
     QTest::addColumn<QString>("keys"); // unused
+    QTest::addColumn<bool>("panelFirst"); // a click on the panel's fill box before the right click
 
-    addDesktops({"openbox", "weston"}, "right click, Escape, F1", {});
+    for (const char* name : {"openbox", "weston"}) {
+        QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(": right click, Escape, F1")))
+            << name << QString() << false;
+        QTest::newRow(
+            qPrintable(QLatin1String(name) + QLatin1String(": panel click, right click, Escape, F1")))
+            << name << QString() << true;
+    }
 }
 
 // weston gives the keyboard to the view's own surface after a click on it:
-// Escape still closes the menu the click opened, and a shortcut still works.
+// Escape still closes the menu the click opened, and a shortcut still works;
+// as well after a click on the panel had the keyboard on the window.
 void tst_Desktops::keysOnTheViewReachTheMenuAndTheWindow()
 {
     QFETCH(QString, desktop);
+    QFETCH(bool, panelFirst);
 
     Desktop* on = this->desktop(desktop);
     if (!on || !startProgram(on))
         return;
+    if (panelFirst) {
+        // The fill box, at the panel's top left: the figure's middle fills.
+        QCOMPARE(on->click(area.topLeft() + QPoint(818, 20)), QString());
+        QVERIFY2(waitFor([&] {
+            const QImage shown = on->screen();
+            return !shown.isNull() && shown.pixel(area.topLeft() + QPoint(400, 400)) == qRgb(255, 255, 255);
+        }),
+            "the click on the fill box filled no figure");
+    }
     QCOMPARE(on->click(area.topLeft() + QPoint(300, 300), 3), QString());
     VERIFY_OPEN_WINDOWS(baseline + 1, 10000);
     QCOMPARE(keys(QStringLiteral("Escape")), QString());

@@ -17,6 +17,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -83,7 +85,7 @@ QString desktopEntryId()
 class Compositor
 {
 public:
-    Compositor();
+    explicit Compositor(QSize screen = QSize(screenWidth, screenHeight));
     ~Compositor();
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
@@ -105,12 +107,14 @@ public:
 private:
     QProcessEnvironment clientEnvironment() const;
 
+    QSize screen;
     QTemporaryDir runtime;
     QTemporaryDir work;
     QProcess weston;
 };
 
-Compositor::Compositor()
+Compositor::Compositor(QSize screen)
+    : screen(screen)
 {
     // The Wayland library refuses a runtime directory others can enter.
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -136,9 +140,10 @@ QString Compositor::start()
     weston.setStandardOutputFile(work.filePath(QStringLiteral("weston.out")));
     weston.start(QStringLiteral("weston"),
         {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
-            QStringLiteral("--width=%1").arg(screenWidth), QStringLiteral("--height=%1").arg(screenHeight),
-            QStringLiteral("--socket=") + socket(), QStringLiteral("--idle-time=0"),
-            QStringLiteral("--debug"), QStringLiteral("--config=") + configFile(),
+            QStringLiteral("--width=%1").arg(screen.width()),
+            QStringLiteral("--height=%1").arg(screen.height()), QStringLiteral("--socket=") + socket(),
+            QStringLiteral("--idle-time=0"), QStringLiteral("--debug"),
+            QStringLiteral("--config=") + configFile(),
             QStringLiteral("--log=") + work.filePath("weston.log"),
             QStringLiteral("--logger-scopes=log,proto")});
     if (!weston.waitForStarted())
@@ -214,6 +219,7 @@ private slots:
 
     void firstFrameIsRight_data();
     void firstFrameIsRight();
+    void fitsALaptopScreen();
     void showingTheWindowAgainDrawsTheFigureOnce();
     void windowHasTheDesktopEntrysAppId();
     void theMenuAndEveryDialogBelongToTheWindow();
@@ -225,7 +231,11 @@ private:
     QString expand(QString text) const;
     void start(QProcess& program, const QStringList& settings,
         const QString& binary = QStringLiteral(HEXAGRAM_BINARY)) const;
-    QImage settledCapture(QProcess& program, qsizetype logStart);
+    QImage settledCapture(QProcess& program, qsizetype logStart)
+    {
+        return settledCapture(program, logStart, *compositor);
+    }
+    QImage settledCapture(QProcess& program, qsizetype logStart, const Compositor& on);
     QString keepCapture(const QImage& capture, const QString& name) const;
     static int subSurfaceFrames(const QString& log);
 
@@ -282,7 +292,7 @@ void tst_Wayland::start(QProcess& program, const QStringList& settings, const QS
 // after the window appeared, for the picture to show the fault): the program
 // draws only on change, so what it shows then it shows for good. `logStart`
 // is where the compositor's log stood when the program started.
-QImage tst_Wayland::settledCapture(QProcess& program, qsizetype logStart)
+QImage tst_Wayland::settledCapture(QProcess& program, qsizetype logStart, const Compositor& on)
 {
     QImage last;
     int same = 0;
@@ -291,7 +301,7 @@ QImage tst_Wayland::settledCapture(QProcess& program, qsizetype logStart)
     for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(250)) {
         if (program.state() != QProcess::Running)
             return {};
-        QImage now = compositor->capture(&error);
+        QImage now = on.capture(&error);
         if (now.isNull() || windowArea(now).isEmpty()) {
             same = 0;
             continue;
@@ -300,7 +310,7 @@ QImage tst_Wayland::settledCapture(QProcess& program, qsizetype logStart)
             viewWait.setRemainingTime(5000);
         same = now == last ? same + 1 : 0;
         last = now;
-        if (same >= 4 && (viewWait.hasExpired() || subSurfaceFrames(compositor->log().mid(logStart)) > 0))
+        if (same >= 4 && (viewWait.hasExpired() || subSurfaceFrames(on.log().mid(logStart)) > 0))
             return now;
     }
     return {};
@@ -391,6 +401,47 @@ int tst_Wayland::subSurfaceFrames(const QString& log)
     return frames;
 }
 
+// On a laptop's 1366 x 768 screen the window, with the title bar Qt draws,
+// is too tall at its own size: it stands whole on the screen, scaled down
+// evenly, and the view draws the first figure exact at that scale.
+void tst_Wayland::fitsALaptopScreen()
+{
+    Compositor laptop(QSize(1366, 768));
+    const QString error = laptop.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QMargins frame(3, 30, 3, 3);
+
+    const qsizetype logStart = laptop.log().size();
+    QProcess program;
+    start(program,
+        {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=" + laptop.runtimeDir(),
+            "WAYLAND_DISPLAY=" + laptop.socket()});
+    const QImage capture = settledCapture(program, logStart, laptop);
+    stop(program);
+    QVERIFY2(!capture.isNull(),
+        qPrintable(QStringLiteral("no window settled on the screen within 30 s; stderr was:\n")
+            + QString::fromLocal8Bit(program.readAllStandardError())));
+
+    const QRect window = windowArea(capture);
+    const QString kept = keepCapture(capture, QStringLiteral("laptop"));
+    const double scale = (window.width() - frame.left() - frame.right()) / 1000.0;
+    const QSize scaled(qRound(1000 * scale), qRound(800 * scale));
+    // Cut off at an edge, it would be smaller than its size, or touch it.
+    QVERIFY2(window.size() == scaled.grownBy(frame) && window.bottom() < capture.height() - 1
+            && window.right() < capture.width() - 1 && scale >= 0.5 && scale < 1,
+        qPrintable(QStringLiteral("the window is %1 x %2 at (%3, %4), see %5")
+                       .arg(window.width())
+                       .arg(window.height())
+                       .arg(window.x())
+                       .arg(window.y())
+                       .arg(kept)));
+    const QImage view = capture.copy(
+        QRect(window.topLeft() + QPoint(frame.left(), frame.top()), QSize(scaled.height(), scaled.height())));
+    const QString faults = figure->faults(view, {1, false, false, Qt::white});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults + QStringLiteral(", see ") + kept));
+    QFile::remove(kept);
+}
+
 // Hidden and shown again, the window has new surfaces, with no frame on
 // them: the view draws its figure again, once.
 void tst_Wayland::showingTheWindowAgainDrawsTheFigureOnce()
@@ -466,6 +517,7 @@ struct Toplevel
     QString surface; // its xdg_surface@N
     QString parent;
     QString title;
+    int width = 0; // with the title bar Qt draws, as the compositor is told
 };
 
 // The client's top-level surfaces in the order it made them. An id may be
@@ -481,6 +533,8 @@ QList<Toplevel> toplevels(const QString& log, QStringList* popupParents)
         QStringLiteral(R"re(rq (xdg_toplevel@\d+)\.set_title\("([^"]*)"\))re"));
     static const QRegularExpression popup(
         QStringLiteral(R"re(rq xdg_surface@\d+\.get_popup\(new id xdg_popup@\d+, (xdg_surface@\d+),)re"));
+    static const QRegularExpression sized(
+        QStringLiteral(R"re(rq (xdg_surface@\d+)\.set_window_geometry\(-?\d+, -?\d+, (\d+), \d+\))re"));
     QList<Toplevel> found;
     const auto last = [&](const QString& id) -> Toplevel* {
         for (auto it = found.rbegin(); it != found.rend(); ++it)
@@ -500,6 +554,13 @@ QList<Toplevel> toplevels(const QString& log, QStringList* popupParents)
                 toplevel->title = t.captured(2);
         } else if (const auto u = popup.match(line); u.hasMatch()) {
             *popupParents << u.captured(1);
+        } else if (const auto w = sized.match(line); w.hasMatch()) {
+            for (auto it = found.rbegin(); it != found.rend(); ++it) {
+                if (it->surface == w.captured(1)) {
+                    it->width = w.captured(2).toInt();
+                    break;
+                }
+            }
         }
     }
     return found;
@@ -580,6 +641,19 @@ void tst_Wayland::theMenuAndEveryDialogBelongToTheWindow()
         const qsizetype found = titles.indexOf(dialog.title, at);
         QVERIFY2(found >= 0, qPrintable(dialog.name + ": " + all));
         at = found + 1;
+    }
+    // Qt's title bar here centres the title in a 14-pixel font on the whole
+    // width and cuts it where its buttons begin, 76 pixels from the right
+    // edge: each title shows whole with that much room on either side.
+    QFont titleFont;
+    titleFont.setPixelSize(14);
+    for (const Toplevel& each : QList<Toplevel> {window} + others) {
+        const int needed = QFontMetrics(titleFont).horizontalAdvance(each.title) + 2 * 76;
+        QVERIFY2(each.width >= needed,
+            qPrintable(QStringLiteral("'%1' is %2 pixels wide, its title bar shows the title whole from %3")
+                           .arg(each.title)
+                           .arg(each.width)
+                           .arg(needed)));
     }
 }
 
