@@ -34,9 +34,10 @@ cd "$(dirname "$0")"
 build_dir="${BUILD_DIR:-build}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-# Runs its arguments under a virtual X server of their own.
+# Runs its arguments under a virtual X server of their own, on a display
+# number the server picks, free whatever else runs on the machine.
 on_virtual_display() {
-    xvfb-run -a -s "-screen 0 ${xvfb_screen:-1280x1024x24}" "$@"
+    scripts/on-virtual-display.sh -s "-screen 0 ${xvfb_screen:-1280x1024x24}" "$@"
 }
 
 # Runs its arguments under a virtual X server when there is no display.

@@ -37,13 +37,16 @@ for arg in "$@"; do
     # another program does, the PNG tests pngcheck and ImageMagick to check
     # and decode the pictures apart from Qt; the desktop test openbox, and
     # wl-clipboard to paste from weston as another program does, the screens
-    # test openbox and tint2 as a desktop's panel; reuse checks the licence of
-    # every file.
+    # test openbox and tint2 as a desktop's panel, the completion test bash's
+    # completion and zsh, the animation test Pillow and FFmpeg as two other
+    # APNG decoders, the start-up test dbus-x11, whose dbus-launch would start
+    # a session bus for a program that finds none, as on a bare X session;
+    # reuse checks the licence of every file.
     --test)
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev binutils lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime pngcheck imagemagick"
-        packages="$packages openbox tint2 wl-clipboard zsh bash-completion python3-pil ffmpeg"
+        packages="$packages openbox tint2 wl-clipboard zsh bash-completion python3-pil ffmpeg dbus-x11"
         # Without what they recommend: mail, network and keyring tools.
         lean="$lean devscripts autopkgtest mmdebstrap uidmap"
         ;;

@@ -5,17 +5,22 @@
 #include "picturefile.h"
 
 #include "systemerror.h"
+#include "temporaryname.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +29,8 @@
 // message around it, and so that a named pipe can be opened without waiting.
 
 namespace {
+
+bool standardOutputClosed = false;
 
 // An open file, closed when it goes.
 class Descriptor
@@ -85,14 +92,29 @@ QString syncProblem(int fd)
 }
 
 // The file `path` names: a symbolic link is written through, to the file it
-// points to, as an editor saves through one.
+// points to, as an editor saves through one, and so is a chain of them that
+// ends in a name with no file yet. A loop of links names no file: `path`
+// itself, which the write then refuses.
 QString targetOf(const QString& path)
 {
-    const QFileInfo info(path);
+    QFileInfo info(path);
     if (!info.isSymLink())
         return info.absoluteFilePath();
-    const QString target = info.canonicalFilePath();
-    return target.isEmpty() ? info.symLinkTarget() : target;
+    if (QString target = info.canonicalFilePath(); !target.isEmpty())
+        return target;
+    // The kernel follows no more than 40 links in a name.
+    for (int followed = 0; followed < 40 && info.isSymLink(); ++followed)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? QFileInfo(path).absoluteFilePath() : info.absoluteFilePath();
+}
+
+// Whether following `path`'s symbolic links ends in a loop.
+bool isLinkLoop(const QString& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == ELOOP;
 }
 
 // The permissions a new file gets here: the process's umask, as
@@ -119,24 +141,73 @@ bool isReadOnly(const QString& target)
     return ::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0;
 }
 
-// A new, empty file beside `target`, under a name no other file has, with
-// the permissions of the file it is to replace, or those of a new file; its
-// name in `name`. -1, with errno set, where none can be made.
-int makeBeside(const QString& target, QByteArray* name)
+// The permissions the file replacing `target` gets: those of the file it
+// replaces, or those of a new file.
+mode_t modeFor(const QString& target)
 {
-    *name = QFile::encodeName(QFileInfo(target).absolutePath()) + "/.hexagram-XXXXXX";
-    const int fd = ::mkostemp(name->data(), O_CLOEXEC);
-    if (fd < 0)
-        return -1;
     struct stat old
     {
     };
-    const mode_t mode
-        = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_mode & 0777 : newFileMode();
-    // Where the file system keeps no permissions, the file keeps mkostemp's
-    // own, for its owner only.
+    return ::stat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_mode & 0777 : newFileMode();
+}
+
+// A new, empty file beside `target`, with the permissions of modeFor(). It is
+// made unnamed where the file system can (O_TMPFILE), so that the kernel
+// removes it if the process ends before it is linked in, and `name` is left
+// empty; elsewhere under a name no other file has, given in `name`. -1, with
+// errno set, where none can be made.
+int makeBeside(const QString& target, QByteArray* name)
+{
+    const QByteArray directory = QFile::encodeName(QFileInfo(target).absolutePath());
+    const mode_t mode = modeFor(target);
+    name->clear();
+    int fd = ::open(directory.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    // EISDIR from kernels before 3.11, EOPNOTSUPP from file systems without it.
+    if (fd < 0 && errno != EISDIR && errno != EOPNOTSUPP && errno != EINVAL)
+        return -1;
+    if (fd < 0) {
+        *name = directory + "/.hexagram-XXXXXX";
+        fd = ::mkostemp(name->data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+    }
+    // The mode given to open() passes through the umask; where the file
+    // system keeps no permissions, the file keeps those it was made with.
     ::fchmod(fd, mode);
     return fd;
+}
+
+// Links the unnamed file `fd` into `directory` under a name no other file
+// has, given in `name` and held by `named`; false, with errno set, where it
+// cannot. Through /proc, as AT_EMPTY_PATH needs a privilege a user has not.
+// The signals that remove a held name wait in this thread until it is held.
+bool linkIn(int fd, const QString& directory, TemporaryName* named, QByteArray* name)
+{
+    const QByteArray open = "/proc/self/fd/" + QByteArray::number(fd);
+    static constexpr std::string_view letters
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&ending, signal);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &before);
+    bool linked = false;
+    for (int tries = 0; tries < 100 && !linked; ++tries) {
+        QByteArray chosen = QFile::encodeName(directory) + "/.hexagram-";
+        for (int i = 0; i < 6; ++i)
+            chosen += letters[std::size_t(QRandomGenerator::global()->bounded(int(letters.size())))];
+        linked = ::linkat(AT_FDCWD, open.constData(), AT_FDCWD, chosen.constData(), AT_SYMLINK_FOLLOW) == 0;
+        if (linked) {
+            *name = chosen;
+            named->hold(chosen);
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    const int error = linked ? 0 : errno;
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return linked;
 }
 
 QString cannot(const QString& path, const QString& why)
@@ -164,26 +235,37 @@ bool isPipe(const QString& path)
 
 // A file that is not committed is removed, and the old file stays as it
 // was: the new one replaces it by the rename, once it is whole and synced.
+// While the new file has a name, SIGTERM, SIGINT and SIGHUP remove it first.
 QString writeRegular(const QByteArray& picture, const QString& path)
 {
-    if (isReadOnly(targetOf(path)))
+    if (isLinkLoop(path))
+        return cannot(path, systemError(ELOOP));
+    const QString target = targetOf(path);
+    if (isReadOnly(target))
         return cannot(path, systemError(EACCES));
     QByteArray temporary;
-    Descriptor file(makeBeside(targetOf(path), &temporary));
+    Descriptor file(makeBeside(target, &temporary));
     if (file.get() < 0)
         return cannot(path, systemError(errno));
+    TemporaryName named;
+    named.hold(temporary);
     const auto dropped = [&](const QString& why) {
-        ::unlink(temporary.constData());
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
+        named.release();
         return cannot(path, why);
     };
     if (const QString why = writeAll(file.get(), picture); !why.isEmpty())
         return dropped(why);
     if (const QString why = syncProblem(file.get()); !why.isEmpty())
         return dropped(why);
+    if (temporary.isEmpty() && !linkIn(file.get(), QFileInfo(target).absolutePath(), &named, &temporary))
+        return dropped(systemError(errno));
     if (const int error = file.close())
         return dropped(systemError(error));
-    if (::rename(temporary.constData(), QFile::encodeName(targetOf(path)).constData()) != 0)
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
         return dropped(systemError(errno));
+    named.release();
     return {};
 }
 
@@ -244,10 +326,23 @@ QString nameProblem(const QString& path)
 
 } // namespace
 
+void guardStandardStreams()
+{
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        if (fd == STDOUT_FILENO)
+            standardOutputClosed = true;
+        // The lowest free number: this one.
+        ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+}
+
 QString outputProblem(const QString& path, Waiting waiting)
 {
     if (path == standardOutputName)
-        return {};
+        return standardOutputClosed ? cannot(path, QCoreApplication::translate("PictureFile", "it is closed"))
+                                    : QString();
     const auto cannotWriteTo = [&](const QString& why) {
         return QCoreApplication::translate("PictureFile", "cannot write to '%1': %2").arg(path, why);
     };
@@ -274,7 +369,8 @@ QString outputProblem(const QString& path, Waiting waiting)
     if (fd < 0)
         return cannotWriteTo(systemError(errno));
     ::close(fd);
-    ::unlink(trial.constData());
+    if (!trial.isEmpty())
+        ::unlink(trial.constData());
     if (const QString problem = nameProblem(path); !problem.isEmpty())
         return cannotWriteTo(problem);
     return {};

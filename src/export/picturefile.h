@@ -20,10 +20,16 @@ enum class Waiting {
     Never, // a named pipe or a socket is refused
 };
 
+// Puts /dev/null on each standard stream the caller closed (as `>&-` does),
+// so that no file the program opens takes its number and is written as
+// standard output, and remembers it, so that outputProblem() refuses a
+// closed standard output. Called first thing in main().
+void guardStandardStreams();
+
 // Why a picture could not be written to `path`, or an empty string. A
 // regular file is tried for real (a file is made beside it and removed), so
 // that a missing or read-only directory shows before anything is drawn.
-// Standard output is not tried. The texts pass through the translation
+// Standard output is not tried, only refused where it was closed. The texts pass through the translation
 // lookup (context "PictureFile"), the system's reasons too.
 QString outputProblem(const QString& path, Waiting waiting = Waiting::ForReader);
 

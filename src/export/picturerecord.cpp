@@ -164,6 +164,11 @@ QDateTime date()
 
 std::optional<QStringList> readOptions(const QString& path, QString* error)
 {
+    // QFile would warn of an empty name on its own.
+    if (path.isEmpty()) {
+        *error = QStringLiteral("cannot take the figure from '': no file is named");
+        return std::nullopt;
+    }
     // Not a pipe, whose opening would wait for a writer, nor a device.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {

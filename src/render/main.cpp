@@ -94,6 +94,7 @@ QString destinationProblem(const RenderOptions& options)
 
 int main(int argc, char* argv[])
 {
+    guardStandardStreams();
     // Past the limit on file sizes (ulimit -f) a write fails with EFBIG, told
     // in one line, instead of ending the program with SIGXFSZ.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -20,6 +20,7 @@ HeldMessages* activeMessages = nullptr;
 // for the line that says the Wayland connection broke.
 QtMessageHandler releasedHandler = nullptr;
 QByteArray releasedProgram;
+QByteArray releasedDisplay;
 std::atomic_flag connectionLost = ATOMIC_FLAG_INIT;
 
 } // namespace
@@ -52,13 +53,14 @@ void HeldMessages::drop()
     held.clear();
 }
 
-void HeldMessages::release(const QString& program)
+void HeldMessages::release(const QString& program, const QString& xDisplay)
 {
     if (activeMessages != this)
         return;
     activeMessages = nullptr;
     releasedHandler = previousHandler;
     releasedProgram = program.toLocal8Bit();
+    releasedDisplay = xDisplay.toLocal8Bit();
     qInstallMessageHandler(&HeldMessages::watchConnection);
     for (const Held& m : held)
         qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
@@ -82,11 +84,14 @@ void HeldMessages::hold(QtMsgType type, const QMessageLogContext& context, const
 // Qt's Wayland platform says "The Wayland connection broke. Did the Wayland
 // compositor die?" or "The Wayland connection experienced a fatal error",
 // then ends the program; its event thread and the main thread may both find
-// the connection broken at once. The first to get here says so; any other
-// waits for the end.
+// the connection broken at once. Its X11 platform says "The X11 connection
+// broke (error 1). Did the X11 server die?", then calls exit(), which would
+// run the window's destructors against a connection that is gone. The first
+// to get here says so; any other waits for the end.
 void HeldMessages::watchConnection(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (!text.startsWith(QLatin1String("The Wayland connection "))) {
+    const bool wayland = text.startsWith(QLatin1String("The Wayland connection "));
+    if (!wayland && !text.startsWith(QLatin1String("The X11 connection broke"))) {
         if (releasedHandler)
             releasedHandler(type, context, text);
         else
@@ -97,10 +102,16 @@ void HeldMessages::watchConnection(QtMsgType type, const QMessageLogContext& con
         for (;;)
             pause();
     }
-    const QString why = text.contains(QLatin1String("broke"))
-        ? QStringLiteral("the connection broke; did the compositor end?")
-        : text.section(QLatin1String("error: "), 1);
-    std::fprintf(stderr, "%s: lost the Wayland display: %s\n", releasedProgram.constData(), qPrintable(why));
+    if (wayland) {
+        const QString why = text.contains(QLatin1String("broke"))
+            ? QStringLiteral("the connection broke; did the compositor end?")
+            : text.section(QLatin1String("error: "), 1);
+        std::fprintf(
+            stderr, "%s: lost the Wayland display: %s\n", releasedProgram.constData(), qPrintable(why));
+    } else {
+        std::fprintf(stderr, "%s: lost the connection to the X display %s\n", releasedProgram.constData(),
+            releasedDisplay.isEmpty() ? qgetenv("DISPLAY").constData() : releasedDisplay.constData());
+    }
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -33,8 +33,9 @@ public:
     // on, a Wayland connection that breaks is told once, in one line,
     // "<program>: lost the Wayland display: ...", and ends the program with
     // status 1: each of Qt's threads that finds it broken says so before the
-    // first one ends the program.
-    void release(const QString& program);
+    // first one ends the program. So is an X11 connection: "<program>: lost
+    // the connection to the X display <xDisplay>".
+    void release(const QString& program, const QString& xDisplay = {});
 
 private:
     struct Held

@@ -5,6 +5,7 @@
 // open its window or draw.
 #include "startupcheck.h"
 
+#include "sessionbus.h"
 #include "windowsystemcheck.h"
 
 #include <cstdio>
@@ -14,17 +15,26 @@ StartupCheck::StartupCheck(const char* program)
     , messages([this](const QString& fatalText) {
         refuse(WindowSystemCheck::whyNoWindowSystem(messages.said(), fatalText));
     })
-{ }
+{
+    SessionBus::preventAutolaunch();
+}
 
 StartupCheck::~StartupCheck()
 {
+    driver.drop();
     messages.drop();
     release();
 }
 
+void StartupCheck::holdDriverMessages()
+{
+    driver.hold();
+}
+
 void StartupCheck::release()
 {
-    messages.release(program);
+    driver.release();
+    messages.release(program, WindowSystemCheck::xDisplayName());
 }
 
 bool StartupCheck::passes(const QString& problem) const
@@ -35,6 +45,7 @@ bool StartupCheck::passes(const QString& problem) const
 // One line, whatever the settings the problem quotes hold.
 bool StartupCheck::refuse(const QString& problem) const
 {
+    driver.drop();
     QString line;
     for (const QChar c : problem)
         line += c.category() == QChar::Other_Control

@@ -12,6 +12,9 @@
 
 #include <cstring>
 
+// Last: its macros (Bool, Status, None) would rename what Qt's headers declare.
+#include <X11/Xlib.h>
+
 namespace {
 
 // The first capture of `pattern` in `text`, or a null string.
@@ -116,4 +119,15 @@ QString WindowSystemCheck::whyNoWindowSystem(const QString& said, const QString&
                               "to see why")
             .arg(platform);
     return QStringLiteral("cannot start: ") + fatalText.section(QLatin1Char('\n'), 0, 0);
+}
+
+QString WindowSystemCheck::xDisplayName()
+{
+    // hexagram-render's application may be a core one, which qGuiApp would
+    // take for a QGuiApplication.
+    const auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display())
+        return {};
+    return QString::fromLocal8Bit(DisplayString(x11->display()));
 }

@@ -23,5 +23,8 @@ QString whyNoWindows();
 // Why Qt gave up with `fatalText` while the application object started
 // the window system, from what its platform plugins `said` before.
 QString whyNoWindowSystem(const QString& said, const QString& fatalText);
+// The X display the program is connected to, as ":1" or "host:0.0", or an
+// empty string on any other platform.
+QString xDisplayName();
 
 } // namespace WindowSystemCheck

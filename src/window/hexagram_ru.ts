@@ -15,6 +15,10 @@
         <translation>не удалось записать в стандартный вывод: %1</translation>
     </message>
     <message>
+        <source>it is closed</source>
+        <translation>он закрыт</translation>
+    </message>
+    <message>
         <source>cannot write &apos;%1&apos;: %2</source>
         <translation>не удалось записать «%1»: %2</translation>
     </message>

@@ -93,6 +93,7 @@ int runProgram(int argc, char** argv, const std::function<void(MainWindow& windo
     // Qt takes its scale only as the application object starts, and the
     // screen is known only once it has: where the window does not fit at the
     // scale asked for, the object is made again at the scale that fits.
+    check.holdDriverMessages();
     Arguments arguments(argc, argv);
     std::optional<QApplication> app;
     for (int start = 1;; ++start) {

@@ -128,6 +128,8 @@ class tst_PngEncoder : public QObject
 private slots:
     void decodesToThePixelsGiven_data();
     void decodesToThePixelsGiven();
+    void aSmallPictureIsOneStrip_data();
+    void aSmallPictureIsOneStrip();
     void refusesRowsThatDoNotFit_data();
     void refusesRowsThatDoNotFit();
     void textChunksAreReadBack_data();
@@ -208,6 +210,33 @@ void tst_PngEncoder::decodesToThePixelsGiven()
         {QStringLiteral("png:-"), pixelBytes == 4 ? QStringLiteral("rgba:-") : QStringLiteral("rgb:-")}, png);
     QCOMPARE(decoded.size(), rgb.size());
     QVERIFY(decoded == rgb);
+}
+
+void tst_PngEncoder::aSmallPictureIsOneStrip_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<PngEncoder::Channels>("channels");
+    QTest::addColumn<int>("rows"); // of a strip
+
+    // Up to 4 MiB of raw rows the picture is one strip; past it, strips of
+    // about 256 KiB share the threads.
+    QTest::newRow("RGBA, exactly 4 MiB") << 1024 << 1024 << PngEncoder::Channels::Rgba << 1024;
+    QTest::newRow("RGBA, a row past 4 MiB") << 1024 << 1025 << PngEncoder::Channels::Rgba << 64;
+    QTest::newRow("RGB, a row short of 4 MiB") << 1024 << 1365 << PngEncoder::Channels::Rgb << 1365;
+    QTest::newRow("RGB, a row past 4 MiB") << 1024 << 1366 << PngEncoder::Channels::Rgb << 85;
+    QTest::newRow("a wide picture, 8 rows of 32 KiB a strip")
+        << 8192 << 1024 << PngEncoder::Channels::Rgba << 8;
+}
+
+void tst_PngEncoder::aSmallPictureIsOneStrip()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(PngEncoder::Channels, channels);
+    QFETCH(int, rows);
+    const PngEncoder encoder(width, height, channels);
+    QCOMPARE(encoder.stripRows(), rows);
 }
 
 void tst_PngEncoder::refusesRowsThatDoNotFit_data()

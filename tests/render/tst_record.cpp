@@ -28,6 +28,9 @@ const QString version = QStringLiteral(HEXAGRAM_VERSION);
 // A date a build might set: 2023-11-14 22:13:20 UTC.
 const QString buildDate = QStringLiteral("1700000000");
 
+// How much of a file --like reads: 64 KiB.
+constexpr qsizetype recordHeadBytes = qsizetype(64) * 1024;
+
 QByteArray bigEndian(quint32 value)
 {
     QByteArray bytes(4, '\0');
@@ -148,6 +151,8 @@ private slots:
     void likeDrawsTheSamePicture();
     void likeRefusesWhatHexagramDidNotWrite_data();
     void likeRefusesWhatHexagramDidNotWrite();
+    void likeReadsTheRecordWhereItIs_data();
+    void likeReadsTheRecordWhereItIs();
     void likeIsReadOnlyAsAnOption_data();
     void likeIsReadOnlyAsAnOption();
     void aBuildDateMakesThePdfAgain();
@@ -400,6 +405,60 @@ void tst_Record::likeRefusesWhatHexagramDidNotWrite()
     QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: "), run.err.constData());
     QVERIFY2(lines.front().contains(named.toUtf8()), run.err.constData());
     QVERIFY(!QFile::exists(output));
+}
+
+// The record is read wherever in the file's first 64 KiB hexagram's writers
+// may put it, and its checksum is checked; past that it is refused unread.
+void tst_Record::likeReadsTheRecordWhereItIs_data()
+{
+    QTest::addColumn<QByteArray>("content"); // star.png
+    QTest::addColumn<QString>("said"); // the copy's record, or what the refusal names
+
+    const QByteArray record = recordOf("--depth=3 --fill");
+    const QByteArray start("\x89PNG\r\n\x1a\n", 8);
+    const QByteArray header
+        = pngChunk("IHDR", bigEndian(16) + bigEndian(16) + QByteArray("\x08\x02\x00\x00\x00", 5));
+    const QByteArray software
+        = pngChunk("tEXt", QByteArray("Software") + '\0' + "hexagram " + version.toLatin1());
+    const QByteArray text = pngChunk("tEXt", QByteArray("Description") + '\0' + record);
+    const QByteArray end = pngChunk("IDAT", QByteArray()) + pngChunk("IEND", QByteArray());
+    // A chunk of another program's before the record, so large that the
+    // record and the head of the chunk after it, which ends the search,
+    // just fit in the 64 KiB; then one byte more.
+    const qsizetype room
+        = recordHeadBytes - start.size() - header.size() - software.size() - text.size() - 12 - 8;
+    const auto padded = [&](qsizetype bytes) {
+        return start + header + pngChunk("prVt", QByteArray(bytes, 'x')) + software + text + end;
+    };
+    QTest::newRow("just after the header") << start + header + software + text + end << "--depth=3 --fill ";
+    QTest::newRow("ending where the 64 KiB end") << padded(room) << "--depth=3 --fill ";
+    QTest::newRow("a byte past the 64 KiB") << padded(room + 1) << "ends before its picture begins";
+    QByteArray deeper = start + header + software + text + end;
+    deeper[deeper.indexOf("--depth=3") + 8] = '5';
+    QTest::newRow("a record changed, its checksum not") << deeper << "damaged";
+}
+
+void tst_Record::likeReadsTheRecordWhereItIs()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, said);
+
+    const QString source = tool.path("star.png");
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    const QString copy = tool.path("copy.svg");
+    const Run run = tool.run({"--like", source, "-o", copy});
+    if (said.startsWith(QLatin1String("--"))) {
+        QVERIFY2(run.status == 0, run.err.constData());
+        QFile made(copy);
+        QVERIFY(made.open(QIODevice::ReadOnly));
+        QVERIFY(made.readAll().contains("hexagram-render " + said.toUtf8()));
+        return;
+    }
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(said.toUtf8()), run.err.constData());
+    QVERIFY(!QFile::exists(copy));
 }
 
 // --like is read where it is an option and nowhere else: as another option's

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -46,6 +48,28 @@ QByteArray bytesOf(const QString& text)
         }
     }
     return bytes;
+}
+
+// The tool's environment with the shim that fails `calls` preloaded.
+QProcessEnvironment withFailingCall(const RenderTool& tool, const QString& calls)
+{
+    QProcessEnvironment env = tool.environment();
+    const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+    env.insert(QStringLiteral("LD_PRELOAD"),
+        (preload.isEmpty() ? QString() : preload + QLatin1Char(':'))
+            + QStringLiteral(HEXAGRAM_FAILING_CALLS));
+    env.insert(QStringLiteral("HEXAGRAM_FAILING_CALL"), calls);
+    return env;
+}
+
+// Whether the file system of `directory` makes unnamed files.
+bool makesUnnamedFiles(const QString& directory)
+{
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 } // namespace
@@ -75,6 +99,15 @@ private slots:
     void aFailedWriteKeepsTheOldFile_data();
     void aFailedWriteKeepsTheOldFile();
     void aReadOnlyFileIsKept();
+    void smoothEdgesAreTheSameWhereverTheRowsAre_data();
+    void smoothEdgesAreTheSameWhereverTheRowsAre();
+    void theFileGetsItsPermissions_data();
+    void theFileGetsItsPermissions();
+    void aNameOfTheLongestLengthIsWritten();
+    void symbolicLinks_data();
+    void symbolicLinks();
+    void aStoppedWriteLeavesNothingBeside_data();
+    void aStoppedWriteLeavesNothingBeside();
     void withinAMemoryLimit_data();
     void withinAMemoryLimit();
     void sameWithAndWithoutADisplay_data();
@@ -371,6 +404,15 @@ void tst_Render::rejectsBadInput_data()
     QTest::newRow("dpi 0") << QStringList {"--dpi", "0"}
                            << "--dpi must be a whole number from 1 to 100000, not '0'";
     QTest::newRow("dpi a fraction") << QStringList {"--dpi", "299.5"} << "'299.5'";
+    QTest::newRow("--like with an empty name")
+        << QStringList {"--like", ""} << "cannot take the figure from '': no file is named";
+    // "CLOSED-OUTPUT" runs the tool with its standard output closed, as
+    // `>&-` leaves it: the next file opened would take its number.
+    for (const char* format : {"png", "svg", "pdf"})
+        QTest::addRow("standard output closed, %s", format) << QStringList {"CLOSED-OUTPUT", "--format",
+            format, "-o", "-"} << "cannot write to standard output: it is closed";
+    QTest::newRow("standard output closed, after a --like file is read") << QStringList {"CLOSED-OUTPUT",
+        "--like", "DIR/like.svg", "-o", "-"} << "cannot write to standard output: it is closed";
 }
 
 void tst_Render::rejectsBadInput()
@@ -388,6 +430,12 @@ void tst_Render::rejectsBadInput()
     named.replace("DIR", tool.scratchDir());
     if (arguments.removeAll("NO-OUTPUT") == 0 && !arguments.contains("-o"))
         arguments << "-o" << tool.path("star.png");
+    const bool closedOutput = arguments.removeAll("CLOSED-OUTPUT") > 0;
+    if (arguments.contains(tool.path("like.svg"))) {
+        const Run made = tool.run({"-d", "2", "-o", tool.path("like.svg")});
+        QVERIFY2(made.status == 0, made.err.constData());
+    }
+    const QStringList present = QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     // "BYTES:" marks an argument whose \\xNN are bytes, handed on by the shell.
     const bool bytes = std::any_of(arguments.cbegin(), arguments.cend(),
@@ -395,14 +443,16 @@ void tst_Render::rejectsBadInput()
     QList<QByteArray> raw;
     for (const QString& argument : arguments)
         raw << bytesOf(QString(argument).remove("BYTES:"));
-    const Run result = bytes ? tool.runInShell({}, raw) : tool.run(arguments);
+    const Run result = bytes || closedOutput
+        ? tool.runInShell({}, raw, closedOutput ? QStringLiteral(">&-") : QString())
+        : tool.run(arguments);
     QCOMPARE(result.status, 2);
     QVERIFY(result.out.isEmpty());
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
     QVERIFY2(lines.size() == 1, result.err.constData());
     QVERIFY2(lines.front().startsWith("hexagram-render: "), result.err.constData());
     QVERIFY2(lines.front().contains(named.toUtf8()), result.err.constData());
-    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), present);
 }
 
 void tst_Render::decodersAgree_data()
@@ -604,11 +654,11 @@ void tst_Render::aFailedWriteKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("format");
     // "full disk", "file size limit" (ulimit -f), or the system call that
-    // fails once everything is written: "fsync" or "rename".
+    // fails once everything is written: "fsync", "close" or "rename".
     QTest::addColumn<QString>("fault");
 
     for (const char* format : {"png", "svg", "pdf"}) {
-        for (const char* fault : {"full disk", "file size limit", "fsync", "rename"})
+        for (const char* fault : {"full disk", "file size limit", "fsync", "close", "rename"})
             QTest::addRow("%s, %s", format, fault) << format << fault;
     }
 }
@@ -650,13 +700,8 @@ void tst_Render::aFailedWriteKeepsTheOldFile()
         result = tool.runInShell(QStringLiteral("ulimit -f 4"), {"-d", "6", "-f", "-o", file.toUtf8()});
         reason = "File too large";
     } else {
-        QProcessEnvironment env = tool.environment();
-        const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
-        env.insert(QStringLiteral("LD_PRELOAD"),
-            (preload.isEmpty() ? QString() : preload + QLatin1Char(':'))
-                + QStringLiteral(HEXAGRAM_FAILING_CALLS));
-        env.insert(QStringLiteral("HEXAGRAM_FAILING_CALL"), fault);
-        result = runProgram(RenderTool::program(), {"-d", "1", "-c", "red", "-o", file}, env);
+        result = runProgram(
+            RenderTool::program(), {"-d", "1", "-c", "red", "-o", file}, withFailingCall(tool, fault));
         reason = "Input/output error";
     }
     const QStringList after = dir.entryList(QDir::Files);
@@ -708,6 +753,253 @@ void tst_Render::aReadOnlyFileIsKept()
     QCOMPARE(kept.readAll(), old);
     QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList {"star.svg"});
+}
+
+void tst_Render::smoothEdgesAreTheSameWhereverTheRowsAre_data()
+{
+    QTest::addColumn<QStringList>("figure");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("shift"); // rows the taller picture moves the figure down
+
+    QTest::newRow("outlined, depth 7, a row down") << QStringList {"-d", "7"} << QSize(800, 1000) << 1;
+    QTest::newRow("outlined, depth 7, 16 rows down") << QStringList {"-d", "7"} << QSize(800, 1000) << 16;
+    QTest::newRow("filled and shaded, depth 7, 31 rows down")
+        << QStringList {"-d", "7", "-f", "-s"} << QSize(800, 1000) << 31;
+}
+
+// The figure drawn with smooth edges in a picture taller by twice `shift`
+// rows is the same figure, `shift` rows lower: the picture is drawn in
+// bands, and where a band leaves out a triangle just above or below it, the
+// fringe of that triangle's edge is missing at the border.
+void tst_Render::smoothEdgesAreTheSameWhereverTheRowsAre()
+{
+    QFETCH(QStringList, figure);
+    QFETCH(QSize, size);
+    QFETCH(int, shift);
+
+    std::array<QImage, 2> pictures;
+    for (int i = 0; i < 2; ++i) {
+        const QString file = tool.path(QStringLiteral("star%1.png").arg(i));
+        const QString given = QStringLiteral("%1x%2").arg(size.width()).arg(size.height() + 2 * shift * i);
+        const Run run = tool.run(figure + QStringList {"--smooth", "--size", given, "-o", file});
+        QVERIFY2(run.status == 0, run.err.constData());
+        pictures.at(size_t(i)) = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!pictures.at(size_t(i)).isNull());
+    }
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = pictures[0].pixel(x, y), b = pictures[1].pixel(x, y + shift);
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b))});
+            if (difference > worst) {
+                worst = difference;
+                where = QPoint(x, y);
+            }
+        }
+    }
+    // The coordinates differ in their last bits, and so may a pixel's
+    // coverage, by a step or two of 255.
+    QVERIFY2(worst <= 3,
+        qPrintable(
+            QStringLiteral("pixels differ by %1 at (%2, %3)").arg(worst).arg(where.x()).arg(where.y())));
+}
+
+void tst_Render::theFileGetsItsPermissions_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("before"); // the old file's mode, or -1 where there is none
+    QTest::addColumn<QString>("umask");
+    QTest::addColumn<bool>("unnamed"); // where the file system makes unnamed files
+    QTest::addColumn<int>("after");
+
+    for (const bool unnamed : {true, false}) {
+        const char* how = unnamed ? "" : ", with no unnamed files";
+        QTest::addRow("a new file, umask 022%s", how) << "svg" << -1 << "022" << unnamed << 0644;
+        QTest::addRow("a new file, umask 027%s", how) << "pdf" << -1 << "027" << unnamed << 0640;
+        QTest::addRow("a new file, umask 077%s", how) << "png" << -1 << "077" << unnamed << 0600;
+        // The file it replaces keeps its mode, whatever the umask.
+        QTest::addRow("a file of 0640 replaced, umask 022%s", how)
+            << "svg" << 0640 << "022" << unnamed << 0640;
+        QTest::addRow("a file of 0604 replaced, umask 077%s", how)
+            << "png" << 0604 << "077" << unnamed << 0604;
+        QTest::addRow("a file of 0755 replaced, umask 022%s", how)
+            << "pdf" << 0755 << "022" << unnamed << 0755;
+    }
+}
+
+// The picture's file has the permissions its new file would have, as the
+// umask says, or those of the file it replaces.
+void tst_Render::theFileGetsItsPermissions()
+{
+    QFETCH(QString, format);
+    QFETCH(int, before);
+    QFETCH(QString, umask);
+    QFETCH(bool, unnamed);
+    QFETCH(int, after);
+    if (unnamed && !makesUnnamedFiles(tool.scratchDir()))
+        QSKIP("the scratch directory's file system makes no unnamed files (O_TMPFILE)");
+
+    const QString file = tool.path(QStringLiteral("star.") + format);
+    if (before >= 0) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the old picture") > 0);
+        old.close();
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(before)), 0);
+    }
+    QString prelude = QStringLiteral("umask ") + umask;
+    if (!unnamed)
+        prelude += QStringLiteral("\nexport LD_PRELOAD='%1' HEXAGRAM_FAILING_CALL=tmpfile")
+                       .arg(QStringLiteral(HEXAGRAM_FAILING_CALLS));
+    const Run run = tool.runInShell(prelude, {"-d", "2", "-o", QFile::encodeName(file)});
+    QVERIFY2(run.status == 0, run.err.constData());
+    struct stat status
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
+    QCOMPARE(QString::number(status.st_mode & 07777, 8), QString::number(after, 8));
+    QCOMPARE(QDir(tool.scratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {QFileInfo(file).fileName()});
+}
+
+// A name as long as the file system takes is written; one byte more is
+// refused (rejectsBadInput).
+void tst_Render::aNameOfTheLongestLengthIsWritten()
+{
+    const long longest = ::pathconf(QFile::encodeName(tool.scratchDir()).constData(), _PC_NAME_MAX);
+    QVERIFY(longest > 4);
+    const QString file = tool.path(QString(int(longest) - 4, QLatin1Char('a')) + QStringLiteral(".svg"));
+    const Run run = tool.run({"-d", "2", "-o", file});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QVERIFY(QFileInfo(file).isFile());
+}
+
+void tst_Render::symbolicLinks_data()
+{
+    QTest::addColumn<QStringList>("links"); // each "name>target", made in order
+    QTest::addColumn<QString>("written"); // the file the picture goes to, or none: refused
+
+    QTest::newRow("a link to a file") << QStringList {"star.svg>real.svg"} << "real.svg";
+    QTest::newRow("a chain of links") << QStringList {"star.svg>b.svg", "b.svg>real.svg"} << "real.svg";
+    QTest::newRow("a link into a folder") << QStringList {"star.svg>folder/real.svg"} << "folder/real.svg";
+    QTest::newRow("a link to a name with no file yet") << QStringList {"star.svg>new.svg"} << "new.svg";
+    QTest::newRow("a chain to a name with no file yet")
+        << QStringList {"star.svg>b.svg", "b.svg>new.svg"} << "new.svg";
+    QTest::newRow("a loop of two") << QStringList {"star.svg>b.svg", "b.svg>star.svg"} << "";
+    QTest::newRow("a link to itself") << QStringList {"star.svg>star.svg"} << "";
+    QTest::newRow("a link into a loop") << QStringList {"star.svg>b.svg", "b.svg>c.svg", "c.svg>b.svg"} << "";
+}
+
+// A link is written through to the file it ends in, as an editor saves
+// through one, and stays a link; a loop names no file: one line, status 1,
+// every link as it was.
+void tst_Render::symbolicLinks()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, written);
+
+    const QDir dir(tool.scratchDir());
+    QVERIFY(dir.mkdir(QStringLiteral("folder")));
+    const QByteArray old("the old picture");
+    for (const QString& name : {QStringLiteral("real.svg"), QStringLiteral("folder/real.svg")}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    }
+    QMap<QString, QString> made;
+    for (const QString& link : links) {
+        const QStringList ends = link.split(QLatin1Char('>'));
+        made[ends[0]] = ends[1];
+        QCOMPARE(
+            ::symlink(QFile::encodeName(ends[1]).constData(), QFile::encodeName(dir.filePath(ends[0]))), 0);
+    }
+    const Run run = tool.run({"-d", "3", "-o", dir.filePath(QStringLiteral("star.svg"))});
+    for (auto link = made.cbegin(); link != made.cend(); ++link)
+        QCOMPARE(QFile::symLinkTarget(dir.filePath(link.key())), dir.absoluteFilePath(link.value()));
+    if (written.isEmpty()) {
+        QCOMPARE(run.status, 1);
+        const QList<QByteArray> lines = run.err.trimmed().split('\n');
+        QVERIFY2(lines.size() == 1 && lines.front().startsWith("hexagram-render: cannot write")
+                && lines.front().contains("Too many levels of symbolic links"),
+            run.err.constData());
+    } else {
+        QVERIFY2(run.status == 0, run.err.constData());
+        QFile file(dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Hexagram fractal, depth 3"));
+    }
+    for (const QString& name : {QStringLiteral("real.svg"), QStringLiteral("folder/real.svg")}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (name != written)
+            QCOMPARE(file.readAll(), old);
+    }
+    QStringList expected = made.keys() << QStringLiteral("real.svg");
+    if (written == QLatin1String("new.svg"))
+        expected << written;
+    expected.sort();
+    QCOMPARE(dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name), expected);
+}
+
+void tst_Render::aStoppedWriteLeavesNothingBeside_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("unnamed"); // where the file system makes unnamed files
+
+    for (const char* format : {"png", "svg", "pdf"}) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            QTest::addRow("%s, %s", format, sigabbrev_np(signal)) << format << signal << true;
+            QTest::addRow("%s, %s, with no unnamed files", format, sigabbrev_np(signal))
+                << format << signal << false;
+        }
+        // Only an unnamed file can be removed after SIGKILL: by the kernel.
+        QTest::addRow("%s, KILL", format) << format << int(SIGKILL) << true;
+    }
+}
+
+// A signal that ends the tool while the new file is being synced, the
+// longest step, leaves the old file as it was and nothing beside it, and
+// the tool ends by that signal.
+void tst_Render::aStoppedWriteLeavesNothingBeside()
+{
+    QFETCH(QString, format);
+    QFETCH(int, signal);
+    QFETCH(bool, unnamed);
+    if (unnamed && !makesUnnamedFiles(tool.scratchDir()))
+        QSKIP("the scratch directory's file system makes no unnamed files (O_TMPFILE)");
+
+    const QString file = tool.path(QStringLiteral("star.") + format);
+    const QByteArray old("the old picture");
+    {
+        QFile existing(file);
+        QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write(old) == old.size());
+    }
+    const QTemporaryDir elsewhere;
+    const QString waiting = elsewhere.filePath(QStringLiteral("waiting"));
+    QProcessEnvironment env = withFailingCall(
+        tool, unnamed ? QStringLiteral("fsync-wait") : QStringLiteral("fsync-wait,tmpfile"));
+    env.insert(QStringLiteral("HEXAGRAM_FSYNC_WAITING"), waiting);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(RenderTool::program(), {"-d", "4", "-o", file});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(waiting) || process.state() == QProcess::NotRunning, childRunLimit);
+    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    if (!process.waitForFinished(childRunLimit)) {
+        process.kill();
+        QFAIL("the tool did not end on the signal");
+    }
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), signal);
+    QCOMPARE(QDir(tool.scratchDir())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList {QFileInfo(file).fileName()});
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
 }
 
 void tst_Render::withinAMemoryLimit_data()

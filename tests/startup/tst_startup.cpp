@@ -27,11 +27,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -49,6 +55,48 @@ struct ProgramWindow
 {
     xcb_window_t id = 0;
     QRect geometry;
+};
+
+// A display number no X server on this machine can answer to while the test
+// runs: its abstract socket, where an X server listens first, is bound here
+// and never listened on, so that a connection to it is refused, and no
+// server can take the number; nor is there a socket file for it. Other
+// builds on the machine, in chroots that share its network namespace too,
+// then take other numbers.
+class UnusedDisplay
+{
+public:
+    UnusedDisplay()
+    {
+        for (int n = 987; n < 987 + 1000 && name.isEmpty(); ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                continue;
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(n);
+            std::memcpy(address.sun_path + 1, path.constData(), std::size_t(path.size()));
+            const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(path.size()));
+            if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+                held = fd;
+                name = QStringLiteral(":%1").arg(n);
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    ~UnusedDisplay()
+    {
+        if (held >= 0)
+            ::close(held);
+    }
+    UnusedDisplay(const UnusedDisplay&) = delete;
+    UnusedDisplay& operator=(const UnusedDisplay&) = delete;
+
+    QString name;
+
+private:
+    int held = -1;
 };
 
 } // namespace
@@ -69,6 +117,8 @@ private slots:
     void memoryLimit();
     void memoryLimitFigures_data();
     void memoryLimitFigures();
+    void theXServerGoesAway();
+    void noSessionBusIsStarted();
 
 private:
     QString expand(QString text) const;
@@ -76,14 +126,15 @@ private:
     void start(QProcess& program, const QStringList& settings, const QStringList& arguments,
         qint64 memoryLimit = 0) const;
     void verifyOpensDrawsAndCloses(QProcess& program, const QString& qtSays) const;
-    ProgramWindow findWindow() const;
-    ProgramWindow findWindowBelow(xcb_window_t root, xcb_window_t parent, int levels) const;
-    bool isProgramWindow(xcb_window_t window) const;
+    ProgramWindow findWindow(xcb_connection_t* on = nullptr) const;
+    ProgramWindow findWindowBelow(
+        xcb_connection_t* c, xcb_window_t root, xcb_window_t parent, int levels) const;
+    bool isProgramWindow(xcb_connection_t* c, xcb_window_t window) const;
     void askToClose(xcb_window_t window) const;
     xcb_atom_t atom(const char* name) const;
 
     QString ownDisplay;
-    QString deadDisplay;
+    UnusedDisplay deadDisplay;
     QTemporaryDir runtimeDir;
     // This test's own connection, to find and close the program's window.
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> x {nullptr, xcb_disconnect};
@@ -91,16 +142,6 @@ private:
 };
 
 namespace {
-
-// A display number that no X server on this machine answers to.
-QString unusedDisplay()
-{
-    for (int n = 987;; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return QStringLiteral(":%1").arg(n);
-    }
-}
 
 bool hasWaylandPlatform()
 {
@@ -129,7 +170,7 @@ void tst_Startup::initTestCase()
 {
     ownDisplay = qEnvironmentVariable("DISPLAY");
     QVERIFY2(!ownDisplay.isEmpty(), "the test needs an X display");
-    deadDisplay = unusedDisplay();
+    QVERIFY2(!deadDisplay.name.isEmpty(), "no display number could be held unused");
     QVERIFY(runtimeDir.isValid());
     QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     x.reset(xcb_connect(qPrintable(ownDisplay), nullptr));
@@ -143,7 +184,7 @@ void tst_Startup::initTestCase()
 QString tst_Startup::expand(QString text) const
 {
     return text.replace(QLatin1String("$DISPLAY"), ownDisplay)
-        .replace(QLatin1String("$DEAD"), deadDisplay)
+        .replace(QLatin1String("$DEAD"), deadDisplay.name)
         .replace(QLatin1String("$RUNTIME"), runtimeDir.path());
 }
 
@@ -214,6 +255,11 @@ void tst_Startup::failsWithOneLine_data()
         << QStringList {"DISPLAY=$DISPLAY", "QT_XCB_GL_INTEGRATION=none"} << QStringList()
         << "cannot draw: no OpenGL context can be made on this display"
         << "unset it" << false;
+    // Mesa says so itself, in two lines of its own, past Qt.
+    QTest::newRow("X server, no OpenGL driver")
+        << QStringList {"DISPLAY=$DISPLAY", "LIBGL_DRIVERS_PATH=/nonexistent"} << QStringList()
+        << "cannot draw: no OpenGL context can be made on this display"
+        << "libgl1-mesa-dri" << true;
     QTest::newRow("X server, core profile only")
         << QStringList {"DISPLAY=$DISPLAY", "MESA_GL_VERSION_OVERRIDE=3.2FC"} << QStringList()
         << "cannot draw: the OpenGL context (OpenGL 3.2 core profile) has no fixed-function pipeline"
@@ -305,15 +351,17 @@ void tst_Startup::opensDrawsAndCloses_data()
 // The program's window as X has it: mapped, of class "hexagram", 1000 x 800,
 // with its place on the screen. Under Xvfb top-level windows are the root's
 // children; a window manager puts each in a frame, one or two levels down.
-ProgramWindow tst_Startup::findWindow() const
+// On this test's display, or on the display `on` is connected to.
+ProgramWindow tst_Startup::findWindow(xcb_connection_t* on) const
 {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data->root;
-    return findWindowBelow(root, root, 3);
+    xcb_connection_t* c = on ? on : x.get();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    return findWindowBelow(c, root, root, 3);
 }
 
-ProgramWindow tst_Startup::findWindowBelow(xcb_window_t root, xcb_window_t parent, int levels) const
+ProgramWindow tst_Startup::findWindowBelow(
+    xcb_connection_t* c, xcb_window_t root, xcb_window_t parent, int levels) const
 {
-    xcb_connection_t* c = x.get();
     const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr));
     if (!tree)
         return {};
@@ -324,23 +372,22 @@ ProgramWindow tst_Startup::findWindowBelow(xcb_window_t root, xcb_window_t paren
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
             continue;
-        if (isProgramWindow(w)) {
+        if (isProgramWindow(c, w)) {
             const Reply<xcb_translate_coordinates_reply_t> origin(
                 xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr));
             if (origin)
                 return {w, QRect(origin->dst_x, origin->dst_y, 1000, 800)};
         }
         if (levels > 1) {
-            if (const ProgramWindow found = findWindowBelow(root, w, levels - 1); found.id)
+            if (const ProgramWindow found = findWindowBelow(c, root, w, levels - 1); found.id)
                 return found;
         }
     }
     return {};
 }
 
-bool tst_Startup::isProgramWindow(xcb_window_t window) const
+bool tst_Startup::isProgramWindow(xcb_connection_t* c, xcb_window_t window) const
 {
-    xcb_connection_t* c = x.get();
     const Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
     if (!wmClass)
@@ -577,6 +624,75 @@ void tst_Startup::memoryLimitFigures()
                        .arg(threads)
                        .arg(needed[1] - needed[0])
                        .arg(double(stacks) / mebibyte)));
+}
+
+// An X server of the test's own, which picks its own display number, goes
+// away under the running program: one line of the program's, status 1.
+void tst_Startup::theXServerGoesAway()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        QSKIP("Xvfb is not installed (scripts/install-deps.sh --test installs it)");
+    auto server = std::make_unique<VirtualX>();
+    const QString error = server->start(QSize(1280, 1024));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString display = server->display;
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> own(
+        xcb_connect(qPrintable(display), nullptr), xcb_disconnect);
+    QVERIFY(!xcb_connection_has_error(own.get()));
+
+    QProcess program;
+    start(program, {"DISPLAY=" + display}, {});
+    const auto programGuard = qScopeGuard([&program] { stop(program); });
+    ProgramWindow window;
+    for (QDeadlineTimer deadline(20000); !window.id && !deadline.hasExpired(); QTest::qWait(100)) {
+        if (program.state() != QProcess::Running)
+            break;
+        window = findWindow(own.get());
+    }
+    QVERIFY2(window.id, program.readAllStandardError().constData());
+    server.reset();
+    verifyFailsWithOneLine(
+        program, QStringLiteral("hexagram: lost the connection to the X display ") + display, display);
+}
+
+// Where no session bus runs and dbus-x11 is installed, libdbus would start
+// a bus for the program through dbus-launch, which outlives it and writes
+// into the home. The program opens, draws and ends; then no process that
+// has the case's mark in its environment, as a bus started on its behalf
+// would, is left, and the home is as it was.
+void tst_Startup::noSessionBusIsStarted()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty())
+        QSKIP("dbus-launch is not installed (scripts/install-deps.sh --test installs dbus-x11)");
+    QTemporaryDir home, runtime;
+    QVERIFY(home.isValid() && runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString mark = QStringLiteral("HEXAGRAM_TEST_MARK=%1").arg(QCoreApplication::applicationPid());
+    QProcess program;
+    // environment() hands on no DBUS_SESSION_BUS_ADDRESS.
+    start(
+        program, {"DISPLAY=$DISPLAY", "HOME=" + home.path(), "XDG_RUNTIME_DIR=" + runtime.path(), mark}, {});
+    verifyOpensDrawsAndCloses(program, QString());
+
+    QStringList left;
+    for (const QString& pid :
+        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly) || !environ.readAll().split('\0').contains(mark.toUtf8()))
+            continue;
+        QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+        left << pid + QLatin1Char(' ')
+                + QString::fromLocal8Bit(
+                    name.open(QIODevice::ReadOnly) ? name.readAll().trimmed() : QByteArray());
+        // Started on this case's behalf: it goes with it.
+        ::kill(pid.toInt(), SIGTERM);
+    }
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left running: ") + left.join(QStringLiteral(", "))));
+    const QStringList inHome
+        = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(
+        inHome.isEmpty(), qPrintable(QStringLiteral("in the home: ") + inHome.join(QStringLiteral(", "))));
 }
 
 void tst_Startup::verifyOpensDrawsAndCloses(QProcess& program, const QString& qtSays) const

@@ -4,6 +4,7 @@
 // The system's reasons, as the export module gives them: the C library's
 // English without a translation, as hexagram-render says them, and Russian
 // in the window, every one of them, whatever the locale.
+#include "childprocess.h"
 #include "systemerror.h"
 #include "translations.h"
 
@@ -23,6 +24,7 @@ class tst_Messages : public QObject
 private slots:
     void withoutATranslationTheCLibrarysEnglish();
     void eachReasonHasItsRussian();
+    void theProgramSpeaksRussian();
 };
 
 // As strerror() says it in the C locale; a reason the module does not know
@@ -60,6 +62,23 @@ void tst_Messages::eachReasonHasItsRussian()
     }
     QCOMPARE(systemError(ENOSPC), QStringLiteral("На устройстве не осталось свободного места"));
     QCoreApplication::removeTranslator(&russian);
+}
+
+// The window's messages are Russian because the program installs the
+// translation itself, whatever the locale: its whole start, run as a child
+// with an English locale, says a full disk in Russian.
+void tst_Messages::theProgramSpeaksRussian()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("the program's window needs an X display");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const Run run = runProgram(QStringLiteral(HEXAGRAM_TRANSLATION_PROBE), {}, env);
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(QString::fromUtf8(run.out.trimmed()),
+        QStringLiteral("не удалось записать «star.png»: На устройстве не осталось свободного места"));
 }
 
 QTEST_GUILESS_MAIN(tst_Messages)

@@ -225,6 +225,7 @@ private slots:
     void aFailureIsToldWholeInThePanelsLanguage_data();
     void aFailureIsToldWholeInThePanelsLanguage();
     void theChoicesAreKeptForTheRun();
+    void smoothEdgesOutliveAnSvg();
 
 private:
     // Saves through the window's own action, as its menu item and Ctrl+S do,
@@ -576,6 +577,29 @@ void tst_Save::theChoicesAreKeptForTheRun()
         QCOMPARE(third.backgroundOffered, QStringLiteral("Прозрачный"));
         QCOMPARE(scratchFiles(), QStringList {"first.svg"});
     }
+}
+
+// Smoothness, greyed out for an SVG, is offered again as it was at the next
+// PNG.
+void tst_Save::smoothEdgesOutliveAnSvg()
+{
+    {
+        SaveDriver png(SaveAnswers {"PNG (*.png)", tool.path("smooth"), 64, 0, "black", true});
+        save();
+        QCOMPARE(png.smoothOffered, false);
+    }
+    {
+        SaveDriver svg(SaveAnswers {"SVG (*.svg)", tool.path("vector"), 64, 0, "black", false});
+        save();
+        QCOMPARE(svg.smoothEnabled, false);
+    }
+    {
+        SaveDriver again(SaveAnswers {"PNG (*.png)", tool.path("again"), 64, 0, "black", true});
+        save();
+        QCOMPARE(again.smoothEnabled, true);
+        QCOMPARE(again.smoothOffered, true);
+    }
+    QCOMPARE(scratchFiles(), QStringList({"again.png", "smooth.png", "vector.svg"}));
 }
 
 QTEST_MAIN(tst_Save)

@@ -206,6 +206,9 @@ void tst_ViewMenu::verifyDone(const QString& work, const DialogWatcher& dialog)
     }
     QTRY_VERIFY(dialog.seen());
     QCOMPARE(dialog.parent, window.get());
+    // Each of the program's dialogs: a window-modal one loses the keyboard
+    // to a click on the window under several window managers.
+    QCOMPARE(dialog.modality, Qt::ApplicationModal);
     if (work == QLatin1String("save")) {
         QCOMPARE(dialog.className, QStringLiteral("QFileDialog"));
         QCOMPARE(dialog.title, QStringLiteral("Сохранить изображение"));

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the hexagram authors
 // SPDX-License-Identifier: MIT
 
-// Tests of the window's close while a dialog is open, and of a maximise
+// Tests of the window's close and its activation while a dialog is open, and of a maximise
 // request, in the program's own process: each is asked of the window as
 // Qt's platform does it for the window system. Qt 6.4's Wayland client
 // answers a compositor's close with QWindow::close(), which no modal dialog
@@ -32,6 +32,8 @@ private slots:
 
     void closeWaitsForTheOpenDialog_data();
     void closeWaitsForTheOpenDialog();
+    void aDialogTakesTheKeyboardBack_data();
+    void aDialogTakesTheKeyboardBack();
     void maximiseRequestIsTakenBack();
 
 private:
@@ -117,6 +119,41 @@ void tst_WindowKeeper::closeWaitsForTheOpenDialog()
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QVERIFY(window->windowHandle()->close());
     QVERIFY(!window->isVisible());
+}
+
+void tst_WindowKeeper::aDialogTakesTheKeyboardBack_data()
+{
+    closeWaitsForTheOpenDialog_data();
+}
+
+// The window activated under the open dialog, as a click on it does under
+// some compositors, gives the keyboard back to the dialog, where Qt
+// would drop every key.
+void tst_WindowKeeper::aDialogTakesTheKeyboardBack()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, className);
+
+    bool elsewhere = false, dialogBack = false;
+    DialogWatcher watcher([&](QDialog* open) {
+        // The keyboard first in a window of the dialog's own, which the
+        // dialog does not block, so that it is seen to come back.
+        QWidget other(open, Qt::Window);
+        other.show();
+        other.activateWindow();
+        elsewhere = QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }, 5000);
+        // The activation Qt's Wayland platform hands on when the compositor
+        // activates the clicked window; Qt on X11 gives the focus of a
+        // blocked window to its dialog itself.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(window.get(), &activate);
+        dialogBack = QTest::qWaitFor([&] { return QApplication::activeWindow() == open; }, 5000);
+    });
+    open(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.seen(), 10000);
+    QCOMPARE(watcher.className, className);
+    QVERIFY2(elsewhere, "the keyboard did not go to another window");
+    QVERIFY2(dialogBack, "the dialog did not take the keyboard back");
 }
 
 // Qt's own title bar asks for the maximised state at once: the window is
