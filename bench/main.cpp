@@ -3,9 +3,9 @@
 
 // main.cpp: hexagram-bench, the program measured side by side with its floors.
 //
-//   hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render] [--hexagram PROBE]
-//                  [--render OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N] [--sizes LIST]
-//                  [--variants]
+//   hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render|saves] [--hexagram PROBE]
+//                  [--render OTHER]... [--save-probe OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N]
+//                  [--sizes LIST] [--variants]
 //                  [output-directory]
 //
 // Prints the tables and writes frames.csv into the output directory (default:
@@ -18,9 +18,11 @@
 // run in the same rounds; --variants adds the floor with the viewport set
 // every frame and with its context made early to the input part; --render adds another
 // build's hexagram-render to the render part in the same way (given twice,
-// two builds), and --cpus
+// two builds); --save-probe adds another build's bench/save-probe to the
+// saves part (the window's memory over saves at mixed sizes); --cpus
 // runs that part's programs on the listed cores only (as taskset -c takes
-// them); --sizes the render part's sizes (default 800,2048,4096,8192; past
+// them); --sizes the render part's sizes, each N or WxH (default
+// 800,1920x1080,4096,8192; past
 // 32767 without rsvg-convert, whose cairo surfaces stop there); --rounds
 // sets how many rounds (start-up 20, render 5, input 12),
 // more to resolve a small difference.
@@ -47,7 +49,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QOpenGLContext>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
@@ -65,11 +69,13 @@ struct Options
     std::string only;
     std::string otherHexagram;
     std::vector<std::string> otherRenders;
+    std::vector<std::string> otherSaveProbes;
     std::vector<std::string> steps;
     std::string cpus;
     int rounds = 20;
     bool roundsGiven = false;
-    std::vector<int> sizes;
+    // As --size takes them: "800", "1920x1080".
+    std::vector<std::string> sizes;
     bool variants = false;
     std::string outputDir = ".";
 
@@ -95,12 +101,13 @@ bool parseOptions(int argc, char** argv, Options* options, QString* error)
     const QCommandLineOption variants(QStringLiteral("variants"));
     const QCommandLineOption hexagram(QStringLiteral("hexagram"), QString(), QStringLiteral("probe"));
     const QCommandLineOption render(QStringLiteral("render"), QString(), QStringLiteral("other"));
+    const QCommandLineOption saveProbe(QStringLiteral("save-probe"), QString(), QStringLiteral("other"));
     const QCommandLineOption step(QStringLiteral("step"), QString(), QStringLiteral("program"));
     const QCommandLineOption cpus(QStringLiteral("cpus"), QString(), QStringLiteral("list"));
     const QCommandLineOption rounds(QStringLiteral("rounds"), QString(), QStringLiteral("n"));
     const QCommandLineOption sizes(QStringLiteral("sizes"), QString(), QStringLiteral("list"));
     QCommandLineParser parser;
-    parser.addOptions({quick, only, variants, hexagram, render, step, cpus, rounds, sizes});
+    parser.addOptions({quick, only, variants, hexagram, render, saveProbe, step, cpus, rounds, sizes});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
@@ -114,6 +121,8 @@ bool parseOptions(int argc, char** argv, Options* options, QString* error)
     options->otherHexagram = parser.value(hexagram).toStdString();
     for (const QString& other : parser.values(render))
         options->otherRenders.push_back(other.toStdString());
+    for (const QString& other : parser.values(saveProbe))
+        options->otherSaveProbes.push_back(other.toStdString());
     for (const QString& program : parser.values(step))
         options->steps.push_back(program.toStdString());
     options->cpus = parser.value(cpus).toStdString();
@@ -126,18 +135,31 @@ bool parseOptions(int argc, char** argv, Options* options, QString* error)
     }
     if (parser.isSet(sizes)) {
         for (const QString& each : parser.value(sizes).split(QLatin1Char(','))) {
-            bool whole = false;
-            const int size = each.toInt(&whole);
-            if (!whole || size < 16 || size > 65535)
-                return false;
-            options->sizes.push_back(size);
+            const QStringList sides = each.split(QLatin1Char('x'));
+            for (const QString& side : sides) {
+                bool whole = false;
+                const int pixels = side.toInt(&whole);
+                if (sides.size() > 2 || !whole || pixels < 16 || pixels > 65535)
+                    return false;
+            }
+            options->sizes.push_back(each.toStdString());
         }
     }
     if (!positional.isEmpty())
         options->outputDir = positional.constFirst().toStdString();
     return options->rounds > 0
         && (options->runs("frames") || options->runs("latency") || options->runs("input")
-            || options->runs("floor") || options->runs("startup") || options->runs("render"));
+            || options->runs("floor") || options->runs("startup") || options->runs("render")
+            || options->runs("saves"));
+}
+
+// The longer side of a size as --size takes it ("800", "1920x1080").
+int longestSide(const std::string& size)
+{
+    int longest = 0;
+    for (const QString& side : QString::fromStdString(size).split(QLatin1Char('x')))
+        longest = std::max(longest, side.toInt());
+    return longest;
 }
 
 void runFrameCost(Subjects& subjects, const Options& options)
@@ -306,28 +328,34 @@ void runRender(const Options& options)
         argv.insert(argv.end(), png.begin(), png.end());
         return argv;
     };
-    // This build with the display the benchmark runs on, with none, and
-    // through the window system, as where EGL cannot draw (glvnd's EGL
-    // then finds no driver).
-    std::vector<RenderSubject> subjects = {{"hexagram-render PNG", command(HEXAGRAM_RENDER), {}, {}, false}};
+    // This build, aliased and smooth, with the display the benchmark runs
+    // on, with none, and with no GL driver to be found; each other build,
+    // aliased and smooth.
     std::vector<std::string> smooth = command(HEXAGRAM_RENDER);
     smooth.insert(smooth.begin() + 1, "--smooth");
-    subjects.push_back({"hexagram-render PNG, smooth", smooth, {}, {}, false});
-    for (std::size_t i = 0; i < options.otherRenders.size(); ++i)
-        subjects.push_back({"hexagram-render PNG, other build " + std::to_string(i + 1),
-            command(options.otherRenders[i]), {}, {}, true});
+    std::vector<RenderSubject> subjects
+        = {{"hexagram-render PNG", command(HEXAGRAM_RENDER), {}, {}, false, {}},
+            {"hexagram-render PNG, smooth", smooth, {}, {}, false, "smooth"}};
+    for (std::size_t i = 0; i < options.otherRenders.size(); ++i) {
+        const std::string name = "hexagram-render PNG, other build " + std::to_string(i + 1);
+        std::vector<std::string> otherSmooth = command(options.otherRenders[i]);
+        otherSmooth.insert(otherSmooth.begin() + 1, "--smooth");
+        subjects.push_back({name, command(options.otherRenders[i]), {}, {}, true, {}});
+        subjects.push_back({name + ", smooth", otherSmooth, {}, {}, true, "smooth"});
+    }
     subjects.push_back({"hexagram-render PNG, no display", command(HEXAGRAM_RENDER),
-        {"DISPLAY", "WAYLAND_DISPLAY"}, {}, false});
-    subjects.push_back({"hexagram-render PNG, window system", command(HEXAGRAM_RENDER), {},
-        {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl-vendor.json"}, false});
+        {"DISPLAY", "WAYLAND_DISPLAY"}, {}, false, {}});
+    subjects.push_back({"hexagram-render PNG, no GL driver", command(HEXAGRAM_RENDER), {},
+        {"LIBGL_DRIVERS_PATH=/nonexistent", "__EGL_VENDOR_LIBRARY_DIRS=/nonexistent"}, false, {}});
     RenderPlan plan;
     plan.sizes = !options.sizes.empty() ? options.sizes
-        : options.quick                 ? std::vector<int> {800, 2048}
-                                        : std::vector<int> {800, 2048, 4096, 8192};
+        : options.quick                 ? std::vector<std::string> {"800", "1920x1080"}
+                                        : std::vector<std::string> {"800", "1920x1080", "4096", "8192"};
     constexpr int cairoSide = 32767;
-    if (*std::max_element(plan.sizes.begin(), plan.sizes.end()) <= cairoSide)
+    if (std::all_of(plan.sizes.begin(), plan.sizes.end(),
+            [](const std::string& size) { return longestSide(size) <= cairoSide; }))
         subjects.push_back(
-            {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false});
+            {"rsvg-convert of hexagram's SVG", {"rsvg-convert", "-o", "OUT", "SVG"}, {}, {}, false, {}});
     plan.rounds = options.roundsGiven ? options.rounds : options.quick ? 2 : 5;
     plan.cpus = options.cpus;
     std::string error;
@@ -337,6 +365,43 @@ void runRender(const Options& options)
     printRender(results, subjects, plan);
     for (std::size_t i = 0; i < options.otherRenders.size(); ++i)
         std::printf("other build %zu: %s\n", i + 1, options.otherRenders[i].c_str());
+}
+
+// The window's resident memory over 70 saves at mixed sizes, 16 to 8192
+// pixels, aliased and smooth: after the first save, the highest, the last.
+// This build's probe, then each other build's, each in a process of its own.
+void runSaves(const Options& options)
+{
+    std::vector<std::pair<std::string, std::string>> probes = {{"this build", SAVE_PROBE}};
+    for (std::size_t i = 0; i < options.otherSaveProbes.size(); ++i)
+        probes.emplace_back("other build " + std::to_string(i + 1), options.otherSaveProbes[i]);
+    const QTemporaryDir scratch;
+    std::printf("\nSaves: the window saving its depth 7 figure 70 times at mixed sizes (16 to 8192, "
+                "aliased and smooth in turn); resident memory in MiB\n");
+    std::printf("%-16s | %16s | %8s | %8s | %20s\n", "build", "after the first", "highest", "last",
+        "highest - first");
+    for (const auto& [name, probe] : probes) {
+        QProcess run;
+        run.start(QString::fromStdString(probe), {QStringLiteral("70"), scratch.path()});
+        if (!run.waitForFinished(600000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+            fail(probe + " failed: " + run.readAllStandardError().toStdString());
+        double first = 0, highest = 0, last = 0;
+        for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() != 4)
+                continue;
+            last = fields[3].toDouble();
+            if (first == 0)
+                first = last;
+            highest = std::max(highest, last);
+        }
+        std::printf(
+            "%-16s | %16.0f | %8.0f | %8.0f | %20.0f\n", name.c_str(), first, highest, last, highest - first);
+        if (name == "this build")
+            std::printf("target, this build: within 50 MiB of after the first save: %.0f (%s)\n",
+                highest - first, highest - first <= 50 ? "met" : "missed");
+    }
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -349,9 +414,10 @@ int main(int argc, char* argv[])
         if (!error.isEmpty())
             std::fprintf(stderr, "hexagram-bench: %s\n", qPrintable(error));
         std::fprintf(stderr,
-            "usage: hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render] [--hexagram "
-            "PROBE] "
-            "[--render OTHER]... [--step PROGRAM]... [--cpus LIST] [--rounds N] [--sizes LIST] [--variants] "
+            "usage: hexagram-bench [--quick] [--only frames|latency|input|floor|startup|render|saves] "
+            "[--hexagram PROBE] [--render OTHER]... [--save-probe OTHER]... [--step PROGRAM]... [--cpus "
+            "LIST] "
+            "[--rounds N] [--sizes LIST] [--variants] "
             "[output-directory]\n");
         return 2;
     }
@@ -396,5 +462,7 @@ int main(int argc, char* argv[])
         runStartup(options);
     if (options.runs("render"))
         runRender(options);
+    if (options.runs("saves"))
+        runSaves(options);
     return 0;
 }

@@ -25,13 +25,13 @@ struct Run
     long fileBytes = 0;
 };
 
-std::vector<std::string> expanded(
-    const std::vector<std::string>& argv, int size, const std::string& svg, const std::string& out)
+std::vector<std::string> expanded(const std::vector<std::string>& argv, const std::string& size,
+    const std::string& svg, const std::string& out)
 {
     std::vector<std::string> args;
     args.reserve(argv.size());
     for (const std::string& arg : argv)
-        args.push_back(arg == "SIZE" ? std::to_string(size) : arg == "SVG" ? svg : arg == "OUT" ? out : arg);
+        args.push_back(arg == "SIZE" ? size : arg == "SVG" ? svg : arg == "OUT" ? out : arg);
     return args;
 }
 
@@ -90,8 +90,8 @@ Run runOnce(const std::vector<std::string>& args, const std::string& out, const 
     return run;
 }
 
-Run runSubject(const RenderSubject& subject, int size, const std::string& svg, const std::string& out,
-    const std::string& cpus)
+Run runSubject(const RenderSubject& subject, const std::string& size, const std::string& svg,
+    const std::string& out, const std::string& cpus)
 {
     return runOnce(expanded(subject.argv, size, svg, out), out, cpus, subject.unset, subject.set);
 }
@@ -115,11 +115,11 @@ std::vector<RenderResult> measureRender(const std::vector<RenderSubject>& subjec
     const std::size_t n = subjects.size(), rsvg = rsvgIndex(subjects);
 
     std::vector<RenderResult> results;
-    for (int size : plan.sizes) {
+    for (const std::string& size : plan.sizes) {
         // The same figure as the PNG, from the same program, drawn by rsvg.
-        const std::string svg = dir + "/figure-" + std::to_string(size) + ".svg";
-        const Run made
-            = runOnce({svgMaker, "-d", "7", "-f", "-s", "--size", std::to_string(size), "-o", svg}, svg, {});
+        std::string svg = dir;
+        svg.append("/figure-").append(size).append(".svg");
+        const Run made = runOnce({svgMaker, "-d", "7", "-f", "-s", "--size", size, "-o", svg}, svg, {});
         if (!made.ok) {
             *error = svgMaker + " could not write the SVG";
             return {};
@@ -128,7 +128,7 @@ std::vector<RenderResult> measureRender(const std::vector<RenderSubject>& subjec
         // all, and a subject that cannot run at all is named.
         for (const RenderSubject& subject : subjects)
             if (!runSubject(subject, size, svg, out, plan.cpus).ok) {
-                *error = subject.argv.front() + " failed at " + std::to_string(size) + " pixels";
+                *error = subject.argv.front() + " failed at " + size + " pixels";
                 return {};
             }
 
@@ -182,12 +182,44 @@ const char* verdict(const Summary& ratio, double most)
     return ratio.n == 0 ? "not measured" : ratio.median <= most ? "met" : "missed";
 }
 
-const RenderResult* find(const std::vector<RenderResult>& results, const std::string& name, int size)
+const RenderResult* find(
+    const std::vector<RenderResult>& results, const std::string& name, const std::string& size)
 {
     for (const RenderResult& r : results)
         if (r.name == name && r.size == size)
             return &r;
     return nullptr;
+}
+
+// The cores a CPU list as taskset takes it names ("0,1", "0-3"); 0 for
+// none given.
+int cpuCount(const std::string& cpus)
+{
+    int count = 0;
+    std::istringstream list(cpus);
+    for (std::string item; std::getline(list, item, ',');) {
+        const std::size_t dash = item.find('-');
+        count += dash == std::string::npos
+            ? 1
+            : std::stoi(item.substr(dash + 1)) - std::stoi(item.substr(0, dash)) + 1;
+    }
+    return count;
+}
+
+// A smooth PNG no slower and no larger in memory than the other build's,
+// medians side by side.
+void printNoWorse(const RenderResult* now, const RenderResult* before)
+{
+    if (!now || !before || now->wallMs.n == 0 || before->wallMs.n == 0)
+        return;
+    std::printf(
+        "target at %s, %s: no slower and no larger than %s: wall %.0f ms against %.0f [IQR %.0f], peak %.0f "
+        "MiB against %.0f (%s)\n",
+        now->size.c_str(), now->name.c_str(), before->name.c_str(), now->wallMs.median, before->wallMs.median,
+        before->wallMs.p75 - before->wallMs.p25, now->peakMiB.median, before->peakMiB.median,
+        now->wallMs.median <= before->wallMs.p75 && now->peakMiB.median <= before->peakMiB.median * 1.02
+            ? "met"
+            : "missed");
 }
 
 } // namespace
@@ -199,50 +231,35 @@ void printRender(const std::vector<RenderResult>& results, const std::vector<Ren
                 "peak memory from wait4; %d rounds, the order rotating%s%s. Ratios are paired with the "
                 "run in the same round: \"/ first\" with %s.\n",
         plan.rounds, plan.cpus.empty() ? "" : ", on CPUs ", plan.cpus.c_str(), subjects.front().name.c_str());
-    std::printf("%-38s %5s | %-24s | %-24s | %-20s | %-20s | %-20s | %-20s | %9s\n", "subject", "size",
+    std::printf("%-38s %9s | %-24s | %-24s | %-20s | %-20s | %-20s | %-20s | %9s\n", "subject", "size",
         "wall ms [IQR]", "cpu ms [IQR]", "peak MiB [IQR]", "wall / first [IQR]", "peak / first [IQR]",
         "wall / rsvg [IQR]", "bytes");
     for (const RenderResult& r : results)
-        std::printf("%-38s %5d | %-24s | %-24s | %-20s | %-20s | %-20s | %-20s | %9ld%s\n", r.name.c_str(),
-            r.size, spread(r.wallMs, "%.0f").c_str(), spread(r.cpuMs, "%.0f").c_str(),
+        std::printf("%-38s %9s | %-24s | %-24s | %-20s | %-20s | %-20s | %-20s | %9ld%s\n", r.name.c_str(),
+            r.size.c_str(), spread(r.wallMs, "%.0f").c_str(), spread(r.cpuMs, "%.0f").c_str(),
             spread(r.peakMiB, "%.0f").c_str(), spread(r.wallToFirst).c_str(), spread(r.peakToFirst).c_str(),
             spread(r.wallToRsvg).c_str(), r.fileBytes, r.failed ? "  (some runs failed)" : "");
-    // This build's subjects against rsvg-convert, and against the other
-    // build's peak memory, where one was given.
-    const RenderSubject* other = nullptr;
-    for (const RenderSubject& subject : subjects)
-        if (subject.otherBuild && !other)
-            other = &subject;
+    // This build's aliased PNG against rsvg-convert, its peak memory at the
+    // largest size, and its smooth PNG against the other build's.
+    const double most8192 = cpuCount(plan.cpus) == 2 ? 0.4 : 0.2;
     for (const RenderSubject& subject : subjects) {
         if (subject.otherBuild || subject.argv.front() == "rsvg-convert")
             continue;
-        if (const RenderResult* at800 = find(results, subject.name, 800))
-            std::printf("target at 800, %s: wall at most 1 x rsvg-convert's: %.3f (%s)\n",
-                subject.name.c_str(), at800->wallToRsvg.median, verdict(at800->wallToRsvg, 1));
-        const RenderResult* at8192 = find(results, subject.name, 8192);
-        if (!at8192)
+        if (!subject.smoothOf.empty()) {
+            for (const RenderSubject& other : subjects)
+                if (other.otherBuild && other.smoothOf == subject.smoothOf)
+                    for (const std::string& size : {std::string("800"), std::string("8192")})
+                        printNoWorse(find(results, subject.name, size), find(results, other.name, size));
             continue;
-        std::printf("target at 8192, %s: wall at most 0.35 x rsvg-convert's: %.3f (%s)\n",
-            subject.name.c_str(), at8192->wallToRsvg.median, verdict(at8192->wallToRsvg, 0.35));
-        const RenderResult* before = other ? find(results, other->name, 8192) : nullptr;
-        if (before && before->peakMiB.n > 0 && at8192->peakMiB.n > 0)
-            std::printf("target at 8192, %s: peak memory at most %s's: %.0f MiB against %.0f (%s)\n",
-                subject.name.c_str(), other->name.c_str(), at8192->peakMiB.median, before->peakMiB.median,
-                at8192->peakMiB.median <= before->peakMiB.median ? "met" : "missed");
-    }
-    // Smooth edges cost at most twice the aliased picture's time and stay
-    // under its peak memory.
-    for (const RenderSubject& subject : subjects) {
-        if (subject.name.find("smooth") == std::string::npos)
-            continue;
-        const RenderResult* at8192 = find(results, subject.name, 8192);
-        if (!at8192 || at8192->wallToFirst.n == 0)
-            continue;
-        std::printf(
-            "target at 8192, %s: wall at most 2 x %s's: %.3f (%s); peak memory below its: %.3f (%s)\n",
-            subject.name.c_str(), subjects.front().name.c_str(), at8192->wallToFirst.median,
-            verdict(at8192->wallToFirst, 2), at8192->peakToFirst.median,
-            at8192->peakToFirst.median < 1 ? "met" : "missed");
+        }
+        for (const auto& [size, most] :
+            {std::pair<std::string, double>("800", 0.5), {"1920x1080", 0.5}, {"8192", most8192}})
+            if (const RenderResult* r = find(results, subject.name, size))
+                std::printf("target at %s, %s: wall at most %.1f x rsvg-convert's: %.3f (%s)\n", size.c_str(),
+                    subject.name.c_str(), most, r->wallToRsvg.median, verdict(r->wallToRsvg, most));
+        if (const RenderResult* r = find(results, subject.name, "8192"); r && r->peakMiB.n > 0)
+            std::printf("target at 8192, %s: peak memory at most 150 MiB: %.0f MiB (%s)\n",
+                subject.name.c_str(), r->peakMiB.median, r->peakMiB.median <= 150 ? "met" : "missed");
     }
     std::fflush(stdout);
 }

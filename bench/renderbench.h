@@ -22,12 +22,16 @@ struct RenderSubject
     std::vector<std::string> set;
     // Another build of the program, which the targets are set against.
     bool otherBuild = false;
+    // For a smooth PNG, what this build's and the other build's smooth
+    // subjects share, to be set side by side.
+    std::string smoothOf;
 };
 
 struct RenderResult
 {
     std::string name;
-    int size = 0;
+    // As --size takes it: "800", "1920x1080".
+    std::string size;
     // From spawning the process to its exit; user and system time of the
     // process and its threads; its peak resident set.
     Summary wallMs;
@@ -44,7 +48,7 @@ struct RenderResult
 
 struct RenderPlan
 {
-    std::vector<int> sizes;
+    std::vector<std::string> sizes;
     int rounds = 5;
     // Where not empty, a CPU list as taskset takes it ("0,1"): the children
     // run on those cores only.

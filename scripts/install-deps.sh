@@ -13,8 +13,9 @@
 set -eu
 
 # zlib1g-dev: the PNG encoder's deflate (its runtime, zlib1g, is in every
-# Debian system and the package names it); libegl-dev: EGL, which draws the
-# PNG with no display; qt6-translations-l10n puts Qt's own dialogs in the
+# Debian system and the package names it); libegl-dev: EGL, through which
+# the tests' OpenGL reference draws with no display (with Mesa's EGL and
+# libgl1-mesa-dri's software driver); qt6-translations-l10n puts Qt's own dialogs in the
 # panel's language; qt6-tools-dev (CMake's qt_add_translations) and
 # qt6-l10n-tools (its lupdate and lrelease) build the program's own Russian.
 packages="cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri zlib1g-dev"
@@ -46,7 +47,7 @@ for arg in "$@"; do
         packages="$packages xvfb xauth xdotool desktop-file-utils appstream dpkg-dev binutils lintian"
         packages="$packages mandoc groff-base man-db libxcb1-dev reuse librsvg2-bin poppler-utils"
         packages="$packages x11-utils weston qt6-wayland xclip debhelper faketime pngcheck imagemagick"
-        packages="$packages openbox tint2 wl-clipboard zsh bash-completion python3-pil ffmpeg dbus-x11"
+        packages="$packages openbox tint2 wl-clipboard libegl-mesa0 libgl1-mesa-dri zsh bash-completion python3-pil ffmpeg dbus-x11"
         # Without what they recommend: mail, network and keyring tools.
         lean="$lean devscripts autopkgtest mmdebstrap uidmap"
         ;;

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-enum class ExportStage { Drawing, ReadingBack, Encoding };
+enum class ExportStage { Drawing, Encoding };
 
 // Told the stage an export is in and how much of it is done, 0 to 1; called
 // on the thread that exports, a few hundred times at most.

@@ -59,6 +59,14 @@ float signOf(float value)
     return value >= 0 ? 1.0f : -1.0f;
 }
 
+// Whether a line crosses a pixel's edge at `at` (0 to 1 along it) inside
+// the pixel: the driver takes 0 itself only for the last pixel of a line
+// that runs more up or down than across.
+bool within(float at, bool fromZero)
+{
+    return at < 1.0f && (fromZero ? at >= 0.0f : at > 0.0f);
+}
+
 std::array<std::uint8_t, 4> colourOf(float red, float green, float blue)
 {
     return {FigureRasteriser::channelByte(red), FigureRasteriser::channelByte(green),
@@ -115,6 +123,10 @@ FigureRasteriser::FigureRasteriser(const FigureParameters& figure, const Picture
                 shadedChannel(component, static_cast<unsigned int>(triangle.level), depth));
         };
         const auto colour = colourOf(shade(base.red()), shade(base.green()), shade(base.blue()));
+        // The viewport's scale and offset in one fused multiply-add, as
+        // llvmpipe's compiled vertex code does on a CPU that has them (every
+        // x86-64 of the last decade); on one without, the driver rounds twice
+        // and its pixels may differ at a few edges from these.
         std::array<Vertex, 3> corners;
         for (size_t i = 0; i < corners.size(); ++i) {
             const auto position = triangle.glFrame.map(
@@ -172,8 +184,8 @@ void FigureRasteriser::addTriangle(
 void FigureRasteriser::addLine(Vertex from, Vertex to, const std::array<std::uint8_t, 4>& colour)
 {
     constexpr int fixedWidth = fixedOne;
-    float dx = from.x - to.x;
-    float dy = from.y - to.y;
+    const float dx = from.x - to.x;
+    const float dy = from.y - to.y;
     if (dx * dx + dy * dy == 0)
         return;
 
@@ -188,34 +200,18 @@ void FigureRasteriser::addLine(Vertex from, Vertex to, const std::array<std::uin
         const float dydx = dy / dx;
         if (y2diff == -0.5f && dy < 0)
             y2diff = 0.5f;
-        bool drawStart = false;
-        if (std::fabs(x1diff) + std::fabs(y1diff) < 0.5f)
-            drawStart = true;
-        else if (signOf(x1diff) == signOf(-dx))
-            drawStart = false;
-        else if (signOf(-y1diff) != signOf(dy))
-            drawStart = true;
-        else {
-            const float crossing = fraction(from.y) + x1diff * dydx;
-            drawStart = crossing < 1.0f && crossing > 0.0f;
-        }
-        bool drawEnd = false;
-        if (std::fabs(x2diff) + std::fabs(y2diff) < 0.5f)
-            drawEnd = false;
-        else if (signOf(x2diff) != signOf(-dx))
-            drawEnd = false;
-        else if (signOf(-y2diff) == signOf(dy))
-            drawEnd = true;
-        else {
-            const float crossing = fraction(to.y) + x2diff * dydx;
-            drawEnd = crossing < 1.0f && crossing > 0.0f;
-        }
+        // The first pixel is lit where the line starts inside its diamond
+        // or leaves it; the last where the line leaves its diamond without
+        // ending inside.
+        const bool drawStart = std::fabs(x1diff) + std::fabs(y1diff) < 0.5f
+            || (signOf(x1diff) != signOf(-dx)
+                && (signOf(-y1diff) != signOf(dy) || within(fraction(from.y) + x1diff * dydx, false)));
+        const bool drawEnd = std::fabs(x2diff) + std::fabs(y2diff) >= 0.5f && signOf(x2diff) == signOf(-dx)
+            && (signOf(-y2diff) == signOf(dy) || within(fraction(to.y) + x2diff * dydx, false));
         const bool drawsStart = signOf(-x1diff) != signOf(dx);
         const bool drawsEnd = signOf(x2diff) == signOf(-dx) || x2diff == 0;
         if (dx < 0) {
             std::swap(from, to);
-            dx = -dx;
-            dy = -dy;
             if (drawsStart != drawStart) {
                 xOffsetEnd = -x1diff - 0.5f;
                 yOffsetEnd = xOffsetEnd * dydx;
@@ -246,34 +242,15 @@ void FigureRasteriser::addLine(Vertex from, Vertex to, const std::array<std::uin
         const float dxdy = dx / dy;
         if (x2diff == -0.5f && dx < 0)
             x2diff = 0.5f;
-        bool drawStart = false;
-        if (std::fabs(x1diff) + std::fabs(y1diff) < 0.5f)
-            drawStart = true;
-        else if (signOf(-y1diff) == signOf(dy))
-            drawStart = false;
-        else if (signOf(x1diff) != signOf(-dx))
-            drawStart = true;
-        else {
-            const float crossing = fraction(from.x) + y1diff * dxdy;
-            drawStart = crossing < 1.0f && crossing > 0.0f;
-        }
-        bool drawEnd = false;
-        if (std::fabs(x2diff) + std::fabs(y2diff) < 0.5f)
-            drawEnd = false;
-        else if (signOf(-y2diff) != signOf(dy))
-            drawEnd = false;
-        else if (signOf(x2diff) == signOf(-dx))
-            drawEnd = true;
-        else {
-            const float crossing = fraction(to.x) + y2diff * dxdy;
-            drawEnd = crossing < 1.0f && crossing >= 0.0f;
-        }
+        const bool drawStart = std::fabs(x1diff) + std::fabs(y1diff) < 0.5f
+            || (signOf(-y1diff) != signOf(dy)
+                && (signOf(x1diff) != signOf(-dx) || within(fraction(from.x) + y1diff * dxdy, false)));
+        const bool drawEnd = std::fabs(x2diff) + std::fabs(y2diff) >= 0.5f && signOf(-y2diff) == signOf(dy)
+            && (signOf(x2diff) == signOf(-dx) || within(fraction(to.x) + y2diff * dxdy, true));
         const bool drawsStart = signOf(y1diff) == signOf(dy);
         const bool drawsEnd = signOf(-y2diff) == signOf(dy) || y2diff == 0;
         if (dy > 0) {
             std::swap(from, to);
-            dx = -dx;
-            dy = -dy;
             if (drawsStart != drawStart) {
                 yOffsetEnd = -y1diff + 0.5f;
                 xOffsetEnd = yOffsetEnd * dxdy;

@@ -24,7 +24,7 @@ namespace {
 // and the queue small, large enough that setting up each strip costs little.
 constexpr qsizetype stripBytes = qsizetype(256) * 1024;
 // Up to this many raw bytes, the picture is compressed in one strip.
-constexpr qsizetype wholeBytes = qsizetype(4) * 1024 * 1024;
+constexpr qsizetype wholeBytes = qsizetype(512) * 1024;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "pngwriter.h"
 
 #include "addressspace.h"
+#include "bandpipeline.h"
 #include "figurerasteriser.h"
 #include "picturerecord.h"
 #include "pngencoder.h"
@@ -14,10 +15,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -60,52 +59,23 @@ QString encoderProblem(const PngEncoder& encoder)
         .arg(QCoreApplication::translate("PngEncoder", qPrintable(encoder.errorString())));
 }
 
-// Bands drawn on several threads at once, a few at a time, and handed to
-// the encoder in order, so that the picture is never held whole: the
+// Bands drawn on several threads at once, a few ahead of the encoder, and
+// handed to it in order, so that the picture is never held whole: the
 // encoder's queue and these bands are all of it in memory at once.
 bool bandsDrawn(int bandCount, const std::function<QByteArray(int band)>& draw, PngEncoder& encoder,
     QString* error, const ExportProgress& progress)
 {
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U));
-    std::vector<QByteArray> bands(static_cast<size_t>(threads));
-    std::atomic<bool> outOfMemory = false;
-    const auto paint = [&](int slot, int band) {
-        try {
-            bands[static_cast<size_t>(slot)] = draw(band);
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-        }
-    };
     tell(progress, ExportStage::Drawing, 0);
-    for (int first = 0; first < bandCount; first += threads) {
-        const int count = std::min(threads, bandCount - first);
-        std::vector<std::thread> workers;
-        int slot = 1;
-        try {
-            for (; slot < count; ++slot)
-                workers.emplace_back(paint, slot, first + slot);
-        } catch (const std::system_error&) {
-            // No thread could start (a tight limit on the address space):
-            // the rest are drawn here.
-        }
-        for (int rest = slot; rest < count; ++rest)
-            paint(rest, first + rest);
-        paint(0, first);
-        for (std::thread& worker : workers)
-            worker.join();
-        for (int i = 0; i < count; ++i) {
-            QByteArray& band = bands[static_cast<size_t>(i)];
-            if (outOfMemory || band.isEmpty()) {
-                *error = ::outOfMemory();
-                return false;
-            }
-            if (!encoder.addRows(std::move(band), PngEncoder::RowOrder::TopDown))
-                return false;
-            band = QByteArray();
-        }
-        tell(progress, ExportStage::Drawing, double(first + count) / bandCount);
-    }
-    return true;
+    const bool added
+        = drawBandsInOrder(bandCount, threads, 2 * threads, draw, [&](int band, QByteArray pixels) {
+              tell(progress, ExportStage::Drawing, double(band + 1) / bandCount);
+              return encoder.addRows(std::move(pixels), PngEncoder::RowOrder::TopDown);
+          });
+    // A band not drawn, for want of memory; the encoder says why it failed.
+    if (!added && encoder.errorString().isEmpty())
+        *error = outOfMemory();
+    return added;
 }
 
 // Smooth, painted with antialiasing; else the pixels OpenGL draws, each band

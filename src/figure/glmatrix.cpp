@@ -15,7 +15,7 @@ using Values = std::array<float, 16>;
 
 float at(const Values& m, int row, int column)
 {
-    return m[static_cast<size_t>(column * 4 + row)];
+    return m[static_cast<size_t>(column) * 4 + static_cast<size_t>(row)];
 }
 
 // Mesa's 4 × 4 product, each element summed left to right in float.
@@ -28,7 +28,7 @@ Values product(const Values& a, const Values& b)
             sum += at(a, row, 1) * at(b, 1, column);
             sum += at(a, row, 2) * at(b, 2, column);
             sum += at(a, row, 3) * at(b, 3, column);
-            p[static_cast<size_t>(column * 4 + row)] = sum;
+            p[static_cast<size_t>(column) * 4 + static_cast<size_t>(row)] = sum;
         }
     return p;
 }

@@ -61,9 +61,7 @@ QString ProgressLine::text(ExportStage stage, double done)
     const int percent = static_cast<int>(std::floor(qBound(0.0, done, 1.0) * 100));
     switch (stage) {
     case ExportStage::Drawing:
-        return QStringLiteral("hexagram-render: drawing");
-    case ExportStage::ReadingBack:
-        return QStringLiteral("hexagram-render: reading back %1 %").arg(percent);
+        return QStringLiteral("hexagram-render: drawing %1 %").arg(percent);
     case ExportStage::Encoding:
         return QStringLiteral("hexagram-render: encoding %1 %").arg(percent);
     }

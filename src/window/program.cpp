@@ -26,11 +26,29 @@
 #include <optional>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The view's frame as the window system keeps it, with room to spare: four
 // 800 x 800 buffers of four bytes a pixel, at twice the size.
 constexpr qint64 frameBytes = qint64(4) * 800 * 800 * 4 * 4;
+
+// A saved picture's bands and strips, hundreds of KiB each, are mapped and
+// given back whole once freed. glibc otherwise raises its threshold for
+// mapping a block once the first such block is freed, and keeps the later
+// ones in the malloc arenas of the threads that drew them: the window grew by
+// 60 MiB over 70 saves at mixed sizes (the benchmark's saves part measures
+// it). Unless the environment sets the threshold itself.
+void mapLargeBlocks()
+{
+#ifdef __GLIBC__
+    if (!qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_"))
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 // The most application objects made to fit the window to its screen: the
 // first measures the screen at the scale asked for, the second is scaled to
@@ -84,6 +102,7 @@ int runProgram(int argc, char** argv, const std::function<void(MainWindow& windo
     QCoreApplication::setApplicationName(QStringLiteral("hexagram"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.hexagram.Hexagram"));
 
+    mapLargeBlocks();
     // Made first, so that it hears Qt's own start-up errors.
     StartupCheck check("hexagram");
     if (!check.passes(WindowSystemCheck::whyNoWaylandLookup(argc, argv))

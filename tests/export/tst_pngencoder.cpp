@@ -219,12 +219,12 @@ void tst_PngEncoder::aSmallPictureIsOneStrip_data()
     QTest::addColumn<PngEncoder::Channels>("channels");
     QTest::addColumn<int>("rows"); // of a strip
 
-    // Up to 4 MiB of raw rows the picture is one strip; past it, strips of
+    // Up to 512 KiB of raw rows the picture is one strip; past it, strips of
     // about 256 KiB share the threads.
-    QTest::newRow("RGBA, exactly 4 MiB") << 1024 << 1024 << PngEncoder::Channels::Rgba << 1024;
-    QTest::newRow("RGBA, a row past 4 MiB") << 1024 << 1025 << PngEncoder::Channels::Rgba << 64;
-    QTest::newRow("RGB, a row short of 4 MiB") << 1024 << 1365 << PngEncoder::Channels::Rgb << 1365;
-    QTest::newRow("RGB, a row past 4 MiB") << 1024 << 1366 << PngEncoder::Channels::Rgb << 85;
+    QTest::newRow("RGBA, exactly 512 KiB") << 512 << 256 << PngEncoder::Channels::Rgba << 256;
+    QTest::newRow("RGBA, a row past 512 KiB") << 512 << 257 << PngEncoder::Channels::Rgba << 128;
+    QTest::newRow("RGB, a row short of 512 KiB") << 1024 << 170 << PngEncoder::Channels::Rgb << 170;
+    QTest::newRow("RGB, a row past 512 KiB") << 1024 << 171 << PngEncoder::Channels::Rgb << 85;
     QTest::newRow("a wide picture, 8 rows of 32 KiB a strip")
         << 8192 << 1024 << PngEncoder::Channels::Rgba << 8;
 }

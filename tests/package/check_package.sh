@@ -151,9 +151,12 @@ deb="$first/hexagram_${version}_$arch.deb"
 
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6opengl6; do
+for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
     echo "$depends" | grep -Eq "(^|, )$package( |,|$)" || fail "Depends lacks $package: $depends"
 done
+# The view's context is Qt's GUI library's; Qt's OpenGL library served only
+# the off-screen framebuffer a PNG was once drawn into.
+! echo "$depends" | grep -Eq "(^|, )libqt6opengl6( |,|$)" || fail "Depends holds libqt6opengl6, which nothing uses: $depends"
 echo "$depends" | grep -Eq "(^|, )(libopengl0|libgl1)( |,|$)" || fail "Depends lacks the GL library: $depends"
 recommends=$(dpkg-deb -f "$deb" Recommends)
 for package in qt6-wayland qt6-translations-l10n; do

@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 the hexagram authors
 # SPDX-License-Identifier: MIT
 #
-# Checks that hexagram-render links no widget library: it writes its pictures
-# with the export module and the view alone, so a change that drags the
-# window's code into it shows here.
+# Checks that hexagram-render links no widget library and no OpenGL, EGL or
+# GLX library of its own: it draws every picture on the CPU with the export
+# module alone, so a change that drags the window's or the view's code into
+# it shows here.
 #
 #   check_links.sh HEXAGRAM_RENDER
 #
@@ -24,3 +25,5 @@ case "$needed" in
 esac
 widgets=$(echo "$needed" | grep 'libQt6Widgets' || true)
 [ -z "$widgets" ] || fail "$render links $widgets, which it does not need"
+gl=$(echo "$needed" | grep -E '^lib(GL|EGL|GLX|OpenGL|GLESv2)\.|^libQt6OpenGL' || true)
+[ -z "$gl" ] || fail "$render links $(echo "$gl" | tr '\n' ' ')where it should need no OpenGL at all"

@@ -88,9 +88,8 @@ void tst_ProgressLine::showsOnlyOnATerminalAfterTheDelay_data()
     QTest::addColumn<std::vector<Step>>("steps");
     QTest::addColumn<QStringList>("shown"); // in order; none: nothing at all is written
 
-    const std::vector<Step> render
-        = {{ExportStage::Drawing, 0}, {ExportStage::ReadingBack, 0.25}, {ExportStage::Encoding, 0.875}};
-    const QStringList said = {"drawing", "reading back 25 %", "encoding 87 %"};
+    const std::vector<Step> render = {{ExportStage::Drawing, 0.25}, {ExportStage::Encoding, 0.875}};
+    const QStringList said = {"drawing 25 %", "encoding 87 %"};
     QTest::newRow("a terminal, past the delay: each stage as it comes") << true << 0 << render << said;
     QTest::newRow("a terminal, a render quicker than the delay")
         << true << 600000 << render << QStringList {};
