@@ -47,9 +47,9 @@ std::optional<QString> pdfRecord(const QByteArray& head, QString* why)
 {
     const qsizetype at = pdfInformationAt(head);
     const qsizetype start = at - 1;
-    const qsizetype end = at < 0 || head.mid(at + pdfInformationHead.size(), 3) != "<<\n"
-        ? -1
-        : head.indexOf("\n>>\nendobj\n", at);
+    const bool opens = at >= 0
+        && head.mid(at + pdfInformationHead.size(), pdfInformationOpen.size()) == pdfInformationOpen;
+    const qsizetype end = opens ? head.indexOf(pdfInformationClose, at) : -1;
     if (end < 0) {
         *why = QStringLiteral("it has no record of the figure");
         return std::nullopt;

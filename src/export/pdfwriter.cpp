@@ -96,7 +96,7 @@ QByteArray withInformation(const QByteArray& document, const QByteArray& informa
     const qsizetype xref = document.mid(startXref + 11).split('\n').value(0).trimmed().toLongLong(&ok);
     if (!ok || xref < end || xref > startXref || !document.mid(xref).startsWith("xref\n0 "))
         return {};
-    const QByteArray object = pdfInformationHead + information + "endobj\n";
+    const QByteArray object = pdfInformationHead + pdfInformationOpen + information + pdfInformationClose;
     const qsizetype shift = object.size() - (end - start);
 
     QByteArray out = document.left(start) + object + document.mid(end, xref - end);
@@ -121,13 +121,14 @@ QByteArray withInformation(const QByteArray& document, const QByteArray& informa
     return out;
 }
 
+// The record's entries in the document information, one a line.
 QByteArray information(const VectorFigure& figure, const QString& description)
 {
     const QString software = PictureRecord::software();
-    return "<<\n/Title " + literal(PictureRecord::title(figure.figureParameters())) + "\n/Subject "
+    return "/Title " + literal(PictureRecord::title(figure.figureParameters())) + "\n/Subject "
         + literal(description) + "\n/Creator " + literal(software) + "\n/Producer "
         + literal(software + QStringLiteral(" with Qt ") + QLatin1String(qVersion())) + "\n/CreationDate (D:"
-        + PictureRecord::date().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n>>\n";
+        + PictureRecord::date().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
 }
 
 } // namespace

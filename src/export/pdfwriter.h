@@ -18,6 +18,10 @@ QByteArray pdfDocument(const VectorFigure& figure, const QString& description);
 // How the document information begins: the first object, which holds the
 // record.
 inline const QByteArray pdfInformationHead = QByteArrayLiteral("1 0 obj\n");
+// The record's dictionary, which opens on the line after the head and
+// closes the object.
+inline const QByteArray pdfInformationOpen = QByteArrayLiteral("<<\n");
+inline const QByteArray pdfInformationClose = QByteArrayLiteral("\n>>\nendobj\n");
 // Where the document information begins in `document`: on a line of its
 // own within the first 64 bytes, as QPdfWriter puts it just after the
 // header. -1 where it is not there.
